@@ -1,0 +1,31 @@
+# Raywright: `make demo` draws the example pictures, `make test` runs every test.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
+
+.PHONY: deps build test demo bench sanitize-test clean
+
+deps:
+	@bash scripts/install_deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAYWRIGHT_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: build
+	$(OCTAVE_RUN) examples/run_example.m $(BUILD)/mex demo demo-output
+
+# The same suites with AddressSanitizer and UndefinedBehaviorSanitizer in every plug-in.
+sanitize-test: deps
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRAYWRIGHT_SANITIZE=ON
+	cmake --build $(BUILD)-sanitize -j $(JOBS)
+	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	bash bench/run_all.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD) $(BUILD)-sanitize demo-output

@@ -1,0 +1,37 @@
+// The table of all forty commands: the data in which the gateways differ.
+// Host-free, so the Octave frame test can be generated from it and unit tests can read it.
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+#include <string_view>
+
+namespace rw {
+
+// Bit i set: argument i (counted from 0) gets the real-scalar check.
+using ArgMask = unsigned;
+
+constexpr ArgMask scalarArgs(std::initializer_list<int> zeroBasedArgs) {
+    ArgMask mask = 0;
+    for (int a : zeroBasedArgs) mask |= 1u << a;
+    return mask;
+}
+
+struct CommandInfo {
+    const char* name;
+    int inputs;                      // exact number of inputs
+    int outputs;                     // exact number of outputs
+    const char* inputCountMessage;
+    const char* outputCountMessage;
+    ArgMask scalarChecked;           // arguments that get the real-scalar check, in increasing order
+    bool reportsNotEnoughMemory;     // scratch-allocation failure answers "Not enough memory."
+    const char* banner;              // usage banner, printed whole with one mexPrintf
+};
+
+extern const CommandInfo kCommands[];
+extern const std::size_t kCommandCount;
+
+// The row of a command; nullptr for a name not in the table.
+const CommandInfo* findCommand(std::string_view name);
+
+}  // namespace rw

@@ -1,0 +1,53 @@
+// The field as the computing routines see it: N x N interleaved complex samples,
+// column-major (row index along y, column index along x), and the grid parameters
+// that travel in the field's extra column. Host-free.
+#pragma once
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+
+namespace rw {
+
+using Complex = std::complex<double>;
+
+// Positions of the parameters in the real part of the parameter column.
+enum ParamSlot { SLOT_SIZE = 0, SLOT_LAMBDA, SLOT_N, SLOT_CURVATURE, SLOT_FFT_COUNT, PARAM_SLOTS };
+
+struct GridParams {
+    double size = 0;       // side length of the square grid
+    double lambda = 0;     // wavelength, same unit as size
+    int n = 0;             // samples per side
+    double curvature = 0;  // nonzero while the field is held in spherical coordinates
+    double fftCount = 0;   // net number of forward Fourier transforms applied
+};
+
+// The parameters an output field inherits from its input: fft_count comes out whole.
+inline GridParams copiedParams(const GridParams& in) {
+    GridParams out = in;
+    out.fftCount = std::trunc(in.fftCount);
+    return out;
+}
+
+struct FieldIn {
+    const Complex* samples = nullptr;  // n * n samples, element (r, c) at c * n + r
+    int n = 0;
+    GridParams params;
+
+    const Complex& at(int row, int col) const { return samples[std::size_t(col) * n + row]; }
+};
+
+struct FieldOut {
+    Complex* samples = nullptr;  // n * n samples, zero-filled when handed to a routine
+    int n = 0;
+    GridParams params;  // written to the parameter column after the routine returns
+
+    Complex& at(int row, int col) { return samples[std::size_t(col) * n + row]; }
+};
+
+inline std::size_t sampleCount(int n) { return std::size_t(n) * std::size_t(n); }
+
+// Coordinate of row or column i on the standard grid: the centre sits at index n / 2.
+inline double sampleCoordinate(int i, int n, double size) { return (i - n / 2) * (size / n); }
+
+}  // namespace rw

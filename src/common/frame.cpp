@@ -1,0 +1,241 @@
+#include "frame.hpp"
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+// Marks the plug-in as using the interleaved complex API, which Octave reads when it
+// loads the plug-in (MATLAB's mex sets it the same way for -R2018a).
+#if MX_HAS_INTERLEAVED_COMPLEX
+extern "C" {
+extern const int __mx_has_interleaved_complex__;
+const int __mx_has_interleaved_complex__ = 1;
+}
+#endif
+
+namespace rw {
+namespace {
+
+bool passesScalarCheck(const mxArray* a) {
+    return mxIsNumeric(a) && !mxIsComplex(a) && !mxIsSparse(a) && mxIsDouble(a) &&
+           mxGetM(a) * mxGetN(a) == 1;
+}
+
+// Memory for an output of rows x cols elements of `elementSize` bytes, refused before the
+// multiplication can overflow.
+std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t elementSize) {
+    const std::size_t limit = std::numeric_limits<std::size_t>::max() / 4;
+    if (rows != 0 && cols > limit / elementSize / rows) throw std::bad_alloc();
+    return rows * cols * elementSize;
+}
+
+// Reads element k of a full numeric or logical array as a double.
+double elementAsDouble(const mxArray* a, std::size_t k) {
+    const void* p = mxGetData(a);
+    switch (mxGetClassID(a)) {
+        case mxDOUBLE_CLASS: return static_cast<const double*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxSINGLE_CLASS: return static_cast<const float*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxINT8_CLASS: return static_cast<const std::int8_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxUINT8_CLASS: return static_cast<const std::uint8_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxINT16_CLASS: return static_cast<const std::int16_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxUINT16_CLASS: return static_cast<const std::uint16_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxINT32_CLASS: return static_cast<const std::int32_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxUINT32_CLASS: return static_cast<const std::uint32_t*>(p)[mxIsComplex(a) ? 2 * k : k];
+        case mxINT64_CLASS: return double(static_cast<const std::int64_t*>(p)[mxIsComplex(a) ? 2 * k : k]);
+        case mxUINT64_CLASS: return double(static_cast<const std::uint64_t*>(p)[mxIsComplex(a) ? 2 * k : k]);
+        case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(p)[k] ? 1.0 : 0.0;
+        default: throw Error("unsupported array class");
+    }
+}
+
+}  // namespace
+
+Call::Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
+    : info_(info), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
+
+double Call::scalar(int i) const {
+    const mxArray* a = prhs_[i];
+    if (!mxIsNumeric(a) && !mxIsLogical(a))
+        throw Error("Argument " + std::to_string(i + 1) + " must be a number.");
+    if (mxIsEmpty(a)) return 0.0;
+    return mxGetScalar(a);
+}
+
+void Call::checkFieldKind(int i, const char* message) const {
+    const mxArray* a = prhs_[i];
+    if (!mxIsDouble(a) || mxIsSparse(a)) throw Error(message);
+}
+
+int Call::fieldSize(int i, const char* message) const {
+    checkFieldKind(i, message);
+    const mxArray* a = prhs_[i];
+    const std::size_t rows = mxGetM(a), cols = mxGetN(a);
+    if (rows < PARAM_SLOTS || cols != rows + 1 || rows > std::size_t(std::numeric_limits<int>::max()))
+        throw Error(message);
+    const std::size_t slot = rows * rows + SLOT_N;
+#if MX_HAS_INTERLEAVED_COMPLEX
+    const double n = mxIsComplex(a) ? mxGetComplexDoubles(a)[slot].real : mxGetDoubles(a)[slot];
+#else
+    const double n = mxGetPr(a)[slot];
+#endif
+    if (truncateToWhole(n) != static_cast<long long>(rows)) throw Error(message);
+    return static_cast<int>(rows);
+}
+
+FieldIn Call::field(int i, const char* message) {
+    const int n = fieldSize(i, message);
+    const mxArray* a = prhs_[i];
+    const std::size_t count = sampleCount(n);
+    const std::size_t columnStart = count;  // the parameter column follows the samples
+    double slots[PARAM_SLOTS];
+    FieldIn in;
+    in.n = n;
+#if MX_HAS_INTERLEAVED_COMPLEX
+    if (mxIsComplex(a)) {
+        const mxComplexDouble* data = mxGetComplexDoubles(a);
+        in.samples = reinterpret_cast<const Complex*>(data);
+        for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = data[columnStart + k].real;
+    } else {
+        const double* re = mxGetDoubles(a);
+        std::vector<Complex>& copy = sampleCopies_.emplace_back(re, re + count);
+        in.samples = copy.data();
+        for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
+    }
+#else
+    const double* re = mxGetPr(a);
+    const double* im = mxIsComplex(a) ? mxGetPi(a) : nullptr;
+    std::vector<Complex>& copy = sampleCopies_.emplace_back(count);
+    for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], im ? im[k] : 0.0);
+    in.samples = copy.data();
+    for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
+#endif
+    in.params.size = slots[SLOT_SIZE];
+    in.params.lambda = slots[SLOT_LAMBDA];
+    in.params.n = n;
+    in.params.curvature = slots[SLOT_CURVATURE];
+    in.params.fftCount = slots[SLOT_FFT_COUNT];
+    return in;
+}
+
+RealArray Call::realArray(int i, const char* message) {
+    const mxArray* a = prhs_[i];
+    if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);
+    RealArray view;
+    view.rows = mxGetM(a);
+    view.cols = mxGetN(a);
+    const std::size_t count = view.rows * view.cols;
+    if (mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a)) {
+        view.data = mxGetPr(a);
+        return view;
+    }
+    std::vector<double>& copy = arrayCopies_.emplace_back(count, 0.0);
+    if (mxIsSparse(a)) {
+        const mwIndex* rowIndex = mxGetIr(a);
+        const mwIndex* colStart = mxGetJc(a);
+        for (std::size_t c = 0; c < view.cols; ++c)
+            for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k)
+                copy[c * view.rows + rowIndex[k]] = elementAsDouble(a, k);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) copy[k] = elementAsDouble(a, k);
+    }
+    view.data = copy.data();
+    return view;
+}
+
+FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
+    const std::size_t rows = std::size_t(n), cols = rows + 1;
+    const std::size_t bytes = checkedBytes(rows, cols, sizeof(Complex));
+    NewField& made = newFields_.emplace_back();
+#if MX_HAS_INTERLEAVED_COMPLEX
+    // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
+    // need; an empty complex array given a full-size buffer of our own is safe.
+    made.array = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
+    void* buffer = mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
+    mxSetComplexDoubles(made.array, static_cast<mxComplexDouble*>(buffer));
+    mxSetM(made.array, rows);
+    mxSetN(made.array, cols);
+    made.view.samples = reinterpret_cast<Complex*>(buffer);
+#else
+    (void)bytes;
+    made.array = mxCreateDoubleMatrix(rows, cols, mxCOMPLEX);
+    made.staging.assign(sampleCount(n), Complex(0.0, 0.0));
+    made.view.samples = made.staging.data();
+#endif
+    made.view.n = n;
+    made.view.params = params;
+    made.view.params.n = n;
+    plhs_[outSlot] = made.array;
+    return made.view;
+}
+
+double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
+    checkedBytes(rows, cols, sizeof(double));
+    mxArray* array = mxCreateDoubleMatrix(rows, cols, mxREAL);
+    plhs_[outSlot] = array;
+    return mxGetPr(array);
+}
+
+void Call::finish() {
+    for (NewField& made : newFields_) {
+        const std::size_t count = sampleCount(made.view.n);
+        const GridParams& p = made.view.params;
+        const double slots[PARAM_SLOTS] = {p.size, p.lambda, double(made.view.n), p.curvature,
+                                           p.fftCount};
+#if MX_HAS_INTERLEAVED_COMPLEX
+        mxComplexDouble* data = mxGetComplexDoubles(made.array);
+        for (int k = 0; k < PARAM_SLOTS; ++k) data[count + k].real = slots[k];
+#else
+        double* re = mxGetPr(made.array);
+        double* im = mxGetPi(made.array);
+        for (std::size_t k = 0; k < count; ++k) {
+            re[k] = made.staging[k].real();
+            im[k] = made.staging[k].imag();
+        }
+        for (int k = 0; k < PARAM_SLOTS; ++k) re[count + k] = slots[k];
+#endif
+    }
+}
+
+void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
+                GatewayBody body) {
+    // Kept outside the scope below so the text outlives every local that owned memory.
+    static std::string failure;
+    failure.clear();
+    {
+        const CommandInfo* info = findCommand(name);
+        try {
+            if (!info) throw Error(std::string("command table has no row for ") + name);
+            if (nrhs == 0) {
+                mexPrintf("%s", info->banner);
+                return;
+            }
+            if (nrhs != info->inputs) {
+                mexPrintf("%s", info->banner);
+                throw Error(info->inputCountMessage);
+            }
+            if (nlhs != info->outputs) {
+                mexPrintf("%s", info->banner);
+                throw Error(info->outputCountMessage);
+            }
+            for (int i = 0; i < nrhs; ++i)
+                if ((info->scalarChecked >> i & 1u) && !passesScalarCheck(prhs[i]))
+                    throw Error(kNotRealScalar);
+            Call call(*info, nlhs, plhs, nrhs, prhs);
+            body(call);
+            call.finish();
+        } catch (const Error& e) {
+            failure = e.what();
+        } catch (const std::bad_alloc&) {
+            failure = info && info->reportsNotEnoughMemory
+                          ? kNotEnoughMemory
+                          : "Not enough memory for arrays of this size.";
+        } catch (const std::length_error&) {
+            failure = "Not enough memory for arrays of this size.";
+        }
+    }
+    if (!failure.empty()) mexErrMsgTxt(failure.c_str());
+}
+
+}  // namespace rw

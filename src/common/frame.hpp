@@ -1,0 +1,92 @@
+// The command frame: the gateway steps every command shares, the field check and
+// the creation of outputs. The only code in Raywright that talks to the host.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "mex.h"
+
+#include "command_table.hpp"
+#include "error.hpp"
+#include "field.hpp"
+#include "whole_number.hpp"
+
+namespace rw {
+
+// A read-only view of a real array argument, as doubles in column-major order.
+struct RealArray {
+    const double* data = nullptr;
+    std::size_t rows = 0, cols = 0;
+    std::size_t count() const { return rows * cols; }
+};
+
+// One call of a command. Everything it owns is released when it goes out of scope,
+// before the gateway raises an error to the host.
+class Call {
+public:
+    Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    const CommandInfo& info() const { return info_; }
+    const mxArray* arg(int i) const { return prhs_[i]; }
+    int outputsRequested() const { return nlhs_; }
+
+    // Value of a scalar argument: the real part of its first element, 0 for an empty
+    // array. Arguments outside the scalar check are read the same way; a non-numeric
+    // one is refused.
+    double scalar(int i) const;
+    long long whole(int i) const { return truncateToWhole(scalar(i)); }
+
+    // Stage 1 of the field check: a full double matrix. A real one passes too (the host
+    // drops an all-zero imaginary part) and is read with zero imaginary part.
+    void checkFieldKind(int i, const char* message = kNotAField) const;
+    // Stage 2: N rows, N + 1 columns, N >= 5 and slot 2 truncated equal to N.
+    // Returns N without looking at the samples.
+    int fieldSize(int i, const char* message = kNotAField) const;
+    // Stage 2 and the samples and parameters of a field argument.
+    FieldIn field(int i, const char* message = kNotAField);
+
+    // A real array argument (any numeric or logical class, full or sparse), converted to
+    // doubles where needed; its imaginary part, if any, is ignored. Anything else fails
+    // with `message`.
+    RealArray realArray(int i, const char* message);
+
+    // A new zero-filled field in output slot `outSlot`; its parameter column is written
+    // from `params` once the body has finished.
+    FieldOut& newField(int outSlot, int n, const GridParams& params);
+    // The usual output: same grid as the input, parameters copied.
+    FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
+    // A new zero-filled real matrix in output slot `outSlot`.
+    double* newReal(int outSlot, std::size_t rows, std::size_t cols);
+
+    // Writes the parameter columns of the new fields; called by the frame.
+    void finish();
+
+private:
+    const CommandInfo& info_;
+    int nlhs_;
+    mxArray** plhs_;
+    int nrhs_;
+    const mxArray** prhs_;
+    std::deque<std::vector<Complex>> sampleCopies_;
+    std::deque<std::vector<double>> arrayCopies_;
+    struct NewField {
+        mxArray* array;
+        FieldOut view;
+        std::vector<Complex> staging;  // used only with the separate-planes layout
+    };
+    std::deque<NewField> newFields_;
+};
+
+using GatewayBody = void (*)(Call&);
+
+// Runs a command: banner and count checks, the scalar checks of its table row, then
+// `body` (field checks, outputs, computing routine). Every failure is raised to the
+// host here, once, after all memory owned by the call is released.
+void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
+                GatewayBody body);
+
+}  // namespace rw

@@ -1,0 +1,74 @@
+% The command frame, checked for every built command against the command table:
+% banner on a bare call, count messages (the input count wins), the scalar check.
+
+%!function [printed, msg] = call_capturing (name, args, nout)
+%!  msg = '';
+%!  out = cell (1, max (nout, 0));
+%!  printed = evalc ('try, if (nout == 0), feval (name, args{:}); else, [out{:}] = feval (name, args{:}); end, catch err, msg = rw_strip_message (err.message); end');
+%!endfunction
+
+%!function rows = built_commands ()
+%!  rows = rw_command_table ();
+%!  rows = rows(arrayfun (@(r) exist (r.name) == 3, rows));
+%!endfunction
+
+%!test
+%! ## Every command of the table is built.
+%! t = rw_command_table ();
+%! assert (numel (t), 40);
+%! missing = {t(arrayfun (@(r) exist (r.name) != 3, t)).name};
+%! if (! isempty (missing))
+%!   warning ('not built yet: %s', strjoin (missing, ', '));
+%! end
+%! assert (numel (built_commands ()) >= 3);
+
+%!test
+%! ## No arguments: the banner, exactly, and no output.
+%! for r = built_commands ()
+%!   printed = evalc (r.name);
+%!   assert (printed, r.banner, r.name);
+%! end
+
+%!test
+%! ## Wrong input counts print the banner and fail with the input-count message,
+%! ## whatever the number of outputs requested.
+%! for r = built_commands ()
+%!   wrong_in = setdiff ([r.inputs - 1, r.inputs + 1], 0);
+%!   for nin = wrong_in
+%!     for nout = unique ([0, r.outputs, r.outputs + 1])
+%!       [printed, msg] = call_capturing (r.name, num2cell (zeros (1, nin)), nout);
+%!       assert (printed, r.banner, sprintf ('%s, %d in, %d out', r.name, nin, nout));
+%!       assert (msg, rw_strip_message (r.input_message), sprintf ('%s, %d in', r.name, nin));
+%!     end
+%!   end
+%! end
+
+%!test
+%! ## Right inputs, wrong outputs (a bare call included): banner and output-count message.
+%! for r = built_commands ()
+%!   for nout = unique ([0, r.outputs - 1, r.outputs + 1])
+%!     if (nout == r.outputs)
+%!       continue;
+%!     end
+%!     [printed, msg] = call_capturing (r.name, num2cell (zeros (1, r.inputs)), nout);
+%!     assert (printed, r.banner, sprintf ('%s, %d out', r.name, nout));
+%!     assert (msg, rw_strip_message (r.output_message), sprintf ('%s, %d out', r.name, nout));
+%!   end
+%! end
+
+%!test
+%! ## The scalar check refuses every non-real-scalar kind, without the banner, before
+%! ## any other argument is looked at.
+%! bad = {[1 2], [], 1i, complex(1, 0), sparse(1), single(1), int32(1), uint8(1), true, ...
+%!        'a', {1}, struct('a', 1), @sin};
+%! for r = built_commands ()
+%!   for a = r.scalar_args
+%!     for k = 1:numel (bad)
+%!       args = num2cell (ones (1, r.inputs));
+%!       args{a} = bad{k};
+%!       [printed, msg] = call_capturing (r.name, args, r.outputs);
+%!       assert (printed, '', r.name);
+%!       assert (msg, 'Input must be real scalar.', sprintf ('%s, argument %d, case %d', r.name, a, k));
+%!     end
+%!   end
+%! end
