@@ -1,0 +1,38 @@
+% Hostile input in every argument position of every built command: each call ends in a
+% result or a clear error, never a crash or a hang, and never changes its inputs.
+
+%!function kinds = hostile_values ()
+%!  F = RWBegin (0.01, 1e-6, 16);
+%!  bad_slot = F; bad_slot(3, end) = NaN;
+%!  kinds = {struct('a', 1), {1}, 'abc', true, int8(3), int32(-2), uint8(200), single(0.5), ...
+%!           1 + 2i, sparse(1), [], NaN, Inf, -Inf, 1e300, -1e300, [1 2; 3 4], zeros(16), ...
+%!           ones(16, 17), bad_slot, RWBegin(0.01, 1e-6, 8), 0, -1, 5, 7};
+%!endfunction
+
+%!test
+%! t = rw_command_table ();
+%! kinds = hostile_values ();
+%! for r = t
+%!   if (exist (r.name) != 3)
+%!     continue;
+%!   end
+%!   good = rw_good_args (r.name);
+%!   if (isempty (good))
+%!     continue;
+%!   end
+%!   for pos = 1:numel (good)
+%!     for k = 1:numel (kinds)
+%!       args = good;
+%!       args{pos} = kinds{k};
+%!       keep = args;
+%!       out = cell (1, r.outputs);
+%!       try
+%!         [out{:}] = feval (r.name, args{:});
+%!       catch err
+%!         assert (! isempty (rw_strip_message (err.message)), ...
+%!                 sprintf ('%s: empty message, argument %d, kind %d', r.name, pos, k));
+%!       end
+%!       assert (isequaln (args, keep), sprintf ('%s changed argument %d (kind %d)', r.name, pos, k));
+%!     end
+%!   end
+%! end
