@@ -3,10 +3,18 @@
 
 %!function kinds = hostile_values ()
 %!  F = RWBegin (0.01, 1e-6, 16);
-%!  bad_slot = F; bad_slot(3, end) = NaN;
-%!  kinds = {struct('a', 1), {1}, 'abc', true, int8(3), int32(-2), uint8(200), single(0.5), ...
-%!           1 + 2i, sparse(1), [], NaN, Inf, -Inf, 1e300, -1e300, [1 2; 3 4], zeros(16), ...
-%!           ones(16, 17), bad_slot, RWBegin(0.01, 1e-6, 8), 0, -1, 5, 7};
+%!  corrupted = {};
+%!  for slot = 1:5
+%!    for v = [0, -1, NaN, Inf]
+%!      G = F; G(slot, end) = v;
+%!      corrupted{end + 1} = G;
+%!    end
+%!  end
+%!  kinds = [{struct('a', 1), {1}, 'abc', true, int8(3), int32(-2), uint8(200), single(0.5), ...
+%!            1 + 2i, sparse(1), [], NaN, Inf, -Inf, 1e300, -1e300, [1 2; 3 4], zeros(16), ...
+%!            ones(16, 17), real(F), complex(F), single(F), sparse(F), ...
+%!            rw_field(ones(5)), rw_field(ones(6)), rw_field(ones(7)), rw_field(ones(9)), ...
+%!            RWBegin(0.01, 1e-6, 8), 0, -1, 5, 7, 0.5}, corrupted];
 %!endfunction
 
 %!test
