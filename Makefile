@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
 
-.PHONY: deps build test demo bench sanitize-test clean
+.PHONY: deps build test demo bench package sanitize-test clean
 
 deps:
 	@bash scripts/install_deps.sh
@@ -23,6 +23,9 @@ sanitize-test: deps
 	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DRAYWRIGHT_SANITIZE=ON
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
+
+package: build
+	bash scripts/make_package.sh $(BUILD)
 
 bench: build
 	bash bench/run_all.sh $(BUILD)

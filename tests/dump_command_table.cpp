@@ -31,7 +31,9 @@ int main(int argc, char** argv) {
     }
     std::FILE* f = std::fopen(argv[1], "w");
     if (!f) return 1;
-    std::fprintf(f, "function t = rw_command_table ()\n  t = struct ('name', {}, 'inputs', {}, "
+    std::fprintf(f, "function t = rw_command_table ()\n"
+                    "  %% The command table of the plug-ins: names, counts, messages, banners.\n"
+                    "  t = struct ('name', {}, 'inputs', {}, "
                     "'outputs', {}, 'input_message', {}, 'output_message', {}, 'scalar_args', {}, "
                     "'banner', {});\n");
     for (std::size_t i = 0; i < rw::kCommandCount; ++i) {

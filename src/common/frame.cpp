@@ -6,9 +6,10 @@
 #include <new>
 #include <string>
 
-// Marks the plug-in as using the interleaved complex API, which Octave reads when it
-// loads the plug-in (MATLAB's mex sets it the same way for -R2018a).
-#if MX_HAS_INTERLEAVED_COMPLEX
+// Marks the plug-in as using the interleaved complex API; Octave reads the marker when it
+// loads the plug-in. mkoctfile --mex -R2018a adds it itself, so only the CMake build, which
+// links plug-ins without mkoctfile, asks for it here.
+#if MX_HAS_INTERLEAVED_COMPLEX && defined(RW_DEFINE_LAYOUT_MARKER)
 extern "C" {
 extern const int __mx_has_interleaved_complex__;
 const int __mx_has_interleaved_complex__ = 1;
