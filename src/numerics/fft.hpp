@@ -1,0 +1,45 @@
+// Discrete Fourier transforms of interleaved complex samples, in place, on FFTW3.
+//
+// Definition (every function here): with sign s (+1 or -1) each transformed line or
+// grid x becomes
+//     X[k] = sum over j of x[j] * exp(s * 2 pi i * j k / L)
+// (in two dimensions the sum runs over both indices), and then the scaling rule:
+//     scaling exactly 0.0 or 1.0   no scaling
+//     scaling < 0                  divide by the number of points of one transform
+//                                  (M * M in two dimensions, L in one)
+//     any other value v            divide by v
+// A 2D pair with opposite signs, each scaled by M, returns the data it started from
+// (1/M * 1/M * M^2 = 1); so does a 1D pair scaled by L and 1.0, or by -1 and 1.0.
+//
+// Layout: column-major, element (r, c) of a grid with leading dimension ld at c * ld + r.
+//
+// Plans and their buffers are made on first use of a size, layout and direction and
+// kept for the life of the process (one plug-in), so repeated calls cost only the
+// transform itself. Not thread-safe: the host calls a plug-in one call at a time.
+//
+// Failures throw rw::Error: "Not enough memory." when FFTW cannot obtain a plan or
+// buffer, "Error: fftn() - dimension error" for a size of 0 or less, a clear message for
+// a sign other than +1 or -1. The data are unchanged when a call throws.
+#pragma once
+
+#include <complex>
+
+namespace rw::fft {
+
+using Complex = std::complex<double>;
+
+// Two-dimensional transform of an M x M grid, contiguous (leading dimension M).
+void transform2d(Complex* data, int m, int sign, double scaling);
+
+// `count` columns of `length` samples each: column j occupies data[j * ld + 0 .. length),
+// ld >= length. With ld == length the columns are contiguous (a length x count array).
+void transformColumns(Complex* data, int length, int count, int ld, int sign, double scaling);
+
+// `count` rows of `length` samples each, in an array with leading dimension ld
+// (ld >= count): element c of row i is data[c * ld + i].
+void transformRows(Complex* data, int length, int count, int ld, int sign, double scaling);
+
+// Drops every kept plan and buffer (for tests and benchmarks of first-call cost).
+void forgetPlans();
+
+}  // namespace rw::fft
