@@ -39,6 +39,21 @@ void transformColumns(Complex* data, int length, int count, int ld, int sign, do
 // (ld >= count): element c of row i is data[c * ld + i].
 void transformRows(Complex* data, int length, int count, int ld, int sign, double scaling);
 
+// A multiplication of the spectrum, applied to blocks of consecutive rows: row k of a
+// block (spectral row firstRow + k) holds its m coefficients contiguously at
+// rows[k * m + c] for column c. Row and column indices are in the transform's own order
+// (zero frequency at index 0).
+class SpectralFilter {
+public:
+    virtual ~SpectralFilter() = default;
+    virtual void applyToRows(Complex* rows, int firstRow, int count, int m) const = 0;
+};
+
+// out = factor * T(-sign)(filter . T(sign)(in)) on an M x M grid, each transform scaled
+// by M: a spectral filtering in one sweep, each block of rows filtered while in cache.
+// `in` is only read; it may be `out` itself.
+void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
+
 // Drops every kept plan and buffer (for tests and benchmarks of first-call cost).
 void forgetPlans();
 

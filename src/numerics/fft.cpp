@@ -1,0 +1,210 @@
+// Transform engine on FFTW3.
+//
+// Planning strategy (measured, bench/README.md): FFTW's estimated 2D plans run 4-9x
+// slower than measured ones at N >= 1024, and measured 2D plans cost seconds to make
+// (4.5 s for a pair at N = 2048); a planning time limit only yields estimate-quality
+// plans. What FFTW's measured plan does for the strided dimension is copy a few rows to
+// a contiguous buffer, transform them there and copy them back. We do that ourselves:
+// every pass transforms blocks of kBlock lines that are contiguous in memory (columns in
+// place, rows gathered into a kept buffer). The 1D plans for such blocks are estimated
+// in well under a millisecond and run within about 1.2x of a measured 2D plan, so the
+// first call of a size is as fast as the later ones and nothing needs wisdom or a call
+// count. The blocks also let callers work on the spectrum while it is in cache (filter2d).
+//
+// Plans are kept for the life of the plug-in, keyed by line length, block count, stride,
+// distance, sign and FFTW's alignment class of the data.
+#include "fft.hpp"
+
+#include <fftw3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <tuple>
+
+#include "error.hpp"
+
+namespace rw::fft {
+
+namespace {
+
+constexpr int kBlock = 16;  // lines per block: 16 rows of doubles pairs = 256 bytes per column
+
+struct PlanDeleter {
+    void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }
+};
+using PlanPtr = std::unique_ptr<fftw_plan_s, PlanDeleter>;
+
+struct BufferDeleter {
+    void operator()(Complex* buffer) const { fftw_free(buffer); }
+};
+using BufferPtr = std::unique_ptr<Complex[], BufferDeleter>;
+
+fftw_complex* asFftw(Complex* p) { return reinterpret_cast<fftw_complex*>(p); }
+
+// A plan for `howmany` lines of `length` samples, consecutive samples `stride` apart and
+// consecutive lines `dist` apart, executed in place on any array of the same alignment.
+struct LineShape {
+    int length, howmany, stride, dist, sign, alignment;
+    bool operator<(const LineShape& o) const {
+        return std::tie(length, howmany, stride, dist, sign, alignment) <
+               std::tie(o.length, o.howmany, o.stride, o.dist, o.sign, o.alignment);
+    }
+};
+
+class Engine {
+public:
+    // Transforms the lines of `shape` starting at `data`, in place.
+    void run(const LineShape& shape, Complex* data) { fftw_execute_dft(plan(shape, data), asFftw(data), asFftw(data)); }
+
+    // A scratch buffer of at least `count` samples, kept between calls.
+    Complex* scratch(std::size_t count) {
+        if (count > scratchSize_) {
+            scratch_.reset();
+            scratchSize_ = 0;
+            Complex* p = static_cast<Complex*>(fftw_malloc(count * sizeof(Complex)));
+            if (!p) throw Error(kNotEnoughMemory);
+            scratch_.reset(p);
+            scratchSize_ = count;
+        }
+        return scratch_.get();
+    }
+
+    void forget() {
+        plans_.clear();
+        scratch_.reset();
+        scratchSize_ = 0;
+    }
+
+private:
+    fftw_plan plan(const LineShape& shape, Complex* data) {
+        auto found = plans_.find(shape);
+        if (found != plans_.end()) return found->second.get();
+        // FFTW_ESTIMATE never touches the arrays, so the caller's data serve for planning.
+        int n = shape.length;
+        fftw_plan made = fftw_plan_many_dft(1, &n, shape.howmany, asFftw(data), nullptr, shape.stride,
+                                            shape.dist, asFftw(data), nullptr, shape.stride, shape.dist,
+                                            shape.sign, FFTW_ESTIMATE);
+        if (!made) throw Error(kNotEnoughMemory);
+        return plans_.emplace(shape, PlanPtr(made)).first->second.get();
+    }
+
+    std::map<LineShape, PlanPtr> plans_;
+    BufferPtr scratch_;
+    std::size_t scratchSize_ = 0;
+};
+
+Engine& engine() {
+    static Engine instance;
+    return instance;
+}
+
+int alignmentOf(const Complex* p) { return fftw_alignment_of(reinterpret_cast<double*>(const_cast<Complex*>(p))); }
+
+void checkArguments(int length, int count, int sign) {
+    if (length <= 0 || count < 0) throw Error("Error: fftn() - dimension error");
+    if (sign != 1 && sign != -1) throw Error("Transform sign must be +1 or -1.");
+}
+
+// The divisor of the scaling rule, 1 for none.
+double divisorFor(double scaling, double points) {
+    if (scaling == 0.0 || scaling == 1.0) return 1.0;
+    return scaling < 0 ? points : scaling;
+}
+
+void scale(Complex* data, std::size_t count, double factor) {
+    if (factor == 1.0) return;
+    for (std::size_t k = 0; k < count; ++k) data[k] *= factor;
+}
+
+// `count` contiguous columns of `length`, column j at data + j * ld, transformed in
+// blocks; `before` and `after` run on each block of columns (first column index,
+// columns) just before and after its transform, while it is in cache.
+template <class Before, class After>
+void columnPass(Complex* data, int length, int count, int ld, int sign, Before&& before, After&& after) {
+    Engine& e = engine();
+    for (int j0 = 0; j0 < count; j0 += kBlock) {
+        const int b = std::min(kBlock, count - j0);
+        Complex* block = data + std::size_t(j0) * ld;
+        before(j0, b);
+        e.run(LineShape{length, b, 1, ld, sign, alignmentOf(block)}, block);
+        after(j0, b);
+    }
+}
+
+void nothing(int, int) {}
+
+// `count` rows of `length`, element c of row i at data[c * ld + i], transformed in blocks
+// gathered into a contiguous buffer (row k of a block at buffer + k * length); `inBuffer`
+// runs on each gathered block (buffer, first row, rows) before it is scattered back
+// multiplied by `factor`.
+template <class InBuffer>
+void rowPass(Complex* data, int length, int count, int ld, int sign, double factor, InBuffer&& inBuffer) {
+    Engine& e = engine();
+    Complex* buffer = e.scratch(std::size_t(kBlock) * length);
+    for (int i0 = 0; i0 < count; i0 += kBlock) {
+        const int b = std::min(kBlock, count - i0);
+        for (int c = 0; c < length; ++c) {
+            const Complex* src = data + std::size_t(c) * ld + i0;
+            for (int k = 0; k < b; ++k) buffer[std::size_t(k) * length + c] = src[k];
+        }
+        e.run(LineShape{length, b, 1, length, sign, alignmentOf(buffer)}, buffer);
+        inBuffer(buffer, i0, b);
+        for (int c = 0; c < length; ++c) {
+            Complex* dst = data + std::size_t(c) * ld + i0;
+            for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * length + c] * factor;
+        }
+    }
+}
+
+}  // namespace
+
+void transformColumns(Complex* data, int length, int count, int ld, int sign, double scaling) {
+    checkArguments(length, count, sign);
+    if (ld < length) throw Error("Leading dimension smaller than the transform length.");
+    const double factor = 1.0 / divisorFor(scaling, length);
+    columnPass(data, length, count, ld, sign, nothing, [&](int j0, int b) {
+        for (int j = j0; j < j0 + b; ++j) scale(data + std::size_t(j) * ld, length, factor);
+    });
+}
+
+void transformRows(Complex* data, int length, int count, int ld, int sign, double scaling) {
+    checkArguments(length, count, sign);
+    if (ld < count) throw Error("Leading dimension smaller than the number of rows.");
+    const double factor = 1.0 / divisorFor(scaling, length);
+    rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
+}
+
+void transform2d(Complex* data, int m, int sign, double scaling) {
+    checkArguments(m, m, sign);
+    const double factor = 1.0 / divisorFor(scaling, double(m) * m);
+    columnPass(data, m, m, m, sign, nothing, nothing);
+    rowPass(data, m, m, m, sign, factor, [](Complex*, int, int) {});
+}
+
+void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
+    checkArguments(m, m, sign);
+    Engine& e = engine();
+    e.scratch(std::size_t(kBlock) * m);  // every allocation before the output is written
+    const std::size_t column = std::size_t(m);
+    columnPass(
+        out, m, m, m, sign,
+        [&](int j0, int b) {
+            if (in != out) std::memcpy(out + j0 * column, in + j0 * column, b * column * sizeof(Complex));
+        },
+        nothing);
+    rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {
+        filter.applyToRows(buffer, i0, b, m);
+        e.run(LineShape{m, b, 1, m, -sign, alignmentOf(buffer)}, buffer);
+    });
+    const Complex last = factor / (double(m) * m);
+    columnPass(out, m, m, m, -sign, nothing, [&](int j0, int b) {
+        Complex* p = out + j0 * column;
+        for (std::size_t k = 0; k < b * column; ++k) p[k] *= last;
+    });
+}
+
+void forgetPlans() { engine().forget(); }
+
+}  // namespace rw::fft

@@ -1,0 +1,271 @@
+// The transform adapter against a literal DFT, and the checkerboard signs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <random>
+#include <vector>
+
+#include "checkerboard.hpp"
+#include "error.hpp"
+#include "fft.hpp"
+
+namespace {
+
+using Complex = std::complex<double>;
+using Grid = std::vector<Complex>;
+const double kPi = std::acos(-1.0);
+
+Grid randomGrid(std::size_t count, unsigned seed) {
+    std::mt19937 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    Grid g(count);
+    for (Complex& v : g) v = {u(gen), u(gen)};
+    return g;
+}
+
+// X[kr, kc] = sum x[r, c] exp(s 2 pi i (r kr + c kc) / M), column-major, no scaling.
+Grid literalDft2d(const Grid& x, int m, int sign) {
+    Grid out(x.size());
+    for (int kc = 0; kc < m; ++kc)
+        for (int kr = 0; kr < m; ++kr) {
+            Complex sum = 0;
+            for (int c = 0; c < m; ++c)
+                for (int r = 0; r < m; ++r) {
+                    const double angle = sign * 2 * kPi * double((r * kr + c * kc) % m) / m;
+                    sum += x[c * m + r] * Complex(std::cos(angle), std::sin(angle));
+                }
+            out[kc * m + kr] = sum;
+        }
+    return out;
+}
+
+// One line of `length` samples starting at `p`, `stride` apart.
+std::vector<Complex> literalDft1d(const Complex* p, int length, int stride, int sign) {
+    std::vector<Complex> out(length);
+    for (int k = 0; k < length; ++k) {
+        Complex sum = 0;
+        for (int j = 0; j < length; ++j) {
+            const double angle = sign * 2 * kPi * double((j * k) % length) / length;
+            sum += p[j * stride] * Complex(std::cos(angle), std::sin(angle));
+        }
+        out[k] = sum;
+    }
+    return out;
+}
+
+double maxDifference(const Grid& a, const Grid& b) {
+    double worst = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) worst = std::max(worst, std::abs(a[k] - b[k]));
+    return worst;
+}
+
+double power(const Grid& g) {
+    double sum = 0;
+    for (const Complex& v : g) sum += std::norm(v);
+    return sum;
+}
+
+struct ScalingCase {
+    double scaling;
+    double divisor;  // for M = 9 (81 points)
+};
+
+TEST(Transform2d, MatchesLiteralDftForEvenAndOddSizesBothSignsAndEveryScalingRule) {
+    const ScalingCase scalings[] = {{1.0, 1}, {0.0, 1}, {9.0, 9}, {-1.0, 81}, {-5.0, 81}, {2.5, 2.5}};
+    for (int m : {8, 9, 1, 2, 15}) {
+        for (int sign : {1, -1}) {
+            for (const ScalingCase& s : scalings) {
+                const Grid x = randomGrid(std::size_t(m) * m, 10 * m + (sign > 0));
+                Grid expected = literalDft2d(x, m, sign);
+                const double divisor = s.scaling < 0 ? double(m) * m : s.divisor;
+                for (Complex& v : expected) v /= divisor;
+                Grid y = x;
+                rw::fft::transform2d(y.data(), m, sign, s.scaling);
+                EXPECT_LT(maxDifference(y, expected), 1e-12 * m * m)
+                    << "M " << m << " sign " << sign << " scaling " << s.scaling;
+            }
+        }
+    }
+}
+
+TEST(Transform2d, PairScaledByMRestoresDataAndEachStepKeepsPower) {
+    for (int m : {8, 9, 64, 100, 33}) {
+        const Grid x = randomGrid(std::size_t(m) * m, m);
+        Grid y = x;
+        rw::fft::transform2d(y.data(), m, 1, m);
+        EXPECT_NEAR(power(y), power(x), 1e-12 * power(x));
+        rw::fft::transform2d(y.data(), m, -1, m);
+        EXPECT_NEAR(power(y), power(x), 1e-12 * power(x));
+        EXPECT_LT(maxDifference(y, x), 1e-13) << "M " << m;
+    }
+}
+
+TEST(Transform2d, SingleImpulseUnscaledGivesOnesAndCentredUniformGivesMAtCentre) {
+    Grid impulse(64, 0.0);
+    impulse[0] = 1.0;
+    rw::fft::transform2d(impulse.data(), 8, 1, 1.0);
+    for (const Complex& v : impulse) EXPECT_LT(std::abs(v - 1.0), 1e-15);
+
+    Grid uniform(64, 1.0);
+    rw::applyCheckerboard(uniform.data(), 8);
+    rw::fft::transform2d(uniform.data(), 8, 1, 8);
+    for (int c = 0; c < 8; ++c)
+        for (int r = 0; r < 8; ++r)
+            EXPECT_LT(std::abs(uniform[c * 8 + r] - Complex(r == 4 && c == 4 ? 8.0 : 0.0)), 1e-14);
+}
+
+TEST(Transform2d, KeptPlansGiveBitIdenticalResultsAcrossInterleavedSizes) {
+    // Sizes interleaved so that plans of other sizes are made between the repeats.
+    const int sizes[] = {64, 9, 128, 64, 9, 128, 30};
+    std::vector<Grid> first(200);
+    for (int round = 0; round < 2; ++round) {
+        if (round == 1) rw::fft::forgetPlans();
+        for (int m : sizes) {
+            for (int sign : {1, -1}) {
+                Grid y = randomGrid(std::size_t(m) * m, m);
+                rw::fft::transform2d(y.data(), m, sign, m);
+                Grid& kept = first[m + (sign > 0)];
+                if (kept.empty()) kept = y;
+                else EXPECT_EQ(y, kept) << "M " << m << " sign " << sign;
+            }
+        }
+    }
+}
+
+TEST(Transform1d, ColumnsAndRowsOfARectangularArrayMatchLiteralDft) {
+    // A 12 x 7 block inside an array with leading dimension 15; each case transforms
+    // `count` lines and must leave everything else untouched.
+    const int ld = 15, rows = 12, cols = 7;
+    for (int sign : {1, -1}) {
+        for (int count : {7, 3, 1, 0}) {
+            const Grid x = randomGrid(std::size_t(ld) * cols, 3 + count);
+            Grid y = x;
+            rw::fft::transformColumns(y.data(), rows, count, ld, sign, -1);
+            for (int c = 0; c < cols; ++c) {
+                const std::vector<Complex> line = literalDft1d(x.data() + c * ld, rows, 1, sign);
+                for (int r = 0; r < ld; ++r) {
+                    const Complex want = (c < count && r < rows) ? line[r] / double(rows) : x[c * ld + r];
+                    EXPECT_LT(std::abs(y[c * ld + r] - want), 1e-13) << "column " << c << " row " << r;
+                }
+            }
+        }
+        for (int count : {12, 5, 17 - 2}) {
+            const int length = 7, arrayRows = 15;  // rows 0..count-1 of a 15 x 7 array
+            const Grid x = randomGrid(std::size_t(arrayRows) * length, 40 + count);
+            Grid y = x;
+            rw::fft::transformRows(y.data(), length, count, arrayRows, sign, 1.0);
+            for (int r = 0; r < arrayRows; ++r) {
+                const std::vector<Complex> line = literalDft1d(x.data() + r, length, arrayRows, sign);
+                for (int c = 0; c < length; ++c) {
+                    const Complex want = r < count ? line[c] : x[c * arrayRows + r];
+                    EXPECT_LT(std::abs(y[c * arrayRows + r] - want), 1e-13) << "row " << r << " col " << c;
+                }
+            }
+        }
+    }
+}
+
+TEST(Transform1d, LongBatchesAcrossSeveralBlocksRoundTrip) {
+    const int length = 100, count = 37;
+    const Grid x = randomGrid(std::size_t(length) * count, 5);
+    Grid y = x;
+    rw::fft::transformColumns(y.data(), length, count, length, 1, -1);
+    rw::fft::transformColumns(y.data(), length, count, length, -1, 1.0);
+    EXPECT_LT(maxDifference(y, x), 1e-13);
+    rw::fft::transformRows(y.data(), count, length, length, -1, count);
+    rw::fft::transformRows(y.data(), count, length, length, 1, 1.0);
+    EXPECT_LT(maxDifference(y, x), 1e-13);
+}
+
+TEST(Transform, RefusesBadDimensionsAndSignsWithoutTouchingData) {
+    Grid y(16, 2.0);
+    const Grid before = y;
+    EXPECT_THROW(rw::fft::transform2d(y.data(), 0, 1, 1.0), rw::Error);
+    EXPECT_THROW(rw::fft::transform2d(y.data(), -3, 1, 1.0), rw::Error);
+    EXPECT_THROW(rw::fft::transform2d(y.data(), 4, 0, 1.0), rw::Error);
+    EXPECT_THROW(rw::fft::transform2d(y.data(), 4, 2, 1.0), rw::Error);
+    EXPECT_THROW(rw::fft::transformColumns(y.data(), 4, 4, 3, 1, 1.0), rw::Error);
+    EXPECT_THROW(rw::fft::transformRows(y.data(), 4, 4, 3, 1, 1.0), rw::Error);
+    EXPECT_EQ(y, before);
+    try {
+        rw::fft::transform2d(y.data(), 0, 1, 1.0);
+    } catch (const rw::Error& e) {
+        EXPECT_STREQ(e.what(), "Error: fftn() - dimension error");
+    }
+}
+
+// A filter that multiplies coefficient (r, c) by g(r, c), for checking filter2d.
+struct TableFilter : rw::fft::SpectralFilter {
+    Grid g;  // column-major, M x M
+    int m;
+    void applyToRows(Complex* rows, int firstRow, int count, int mm) const override {
+        for (int k = 0; k < count; ++k)
+            for (int c = 0; c < mm; ++c) rows[k * mm + c] *= g[c * m + firstRow + k];
+    }
+};
+
+TEST(Filter2d, EqualsTransformMultiplyInverseTransformAndLeavesInputAlone) {
+    for (int m : {9, 16, 40}) {
+        for (int sign : {1, -1}) {
+            TableFilter filter;
+            filter.m = m;
+            filter.g = randomGrid(std::size_t(m) * m, 77);
+            const Complex factor(0.6, -0.8);
+            const Grid x = randomGrid(std::size_t(m) * m, 78);
+
+            Grid expected = x;
+            rw::fft::transform2d(expected.data(), m, sign, m);
+            for (std::size_t k = 0; k < expected.size(); ++k) expected[k] *= filter.g[k];
+            rw::fft::transform2d(expected.data(), m, -sign, m);
+            for (Complex& v : expected) v *= factor;
+
+            Grid out(x.size());
+            const Grid copy = x;
+            rw::fft::filter2d(x.data(), out.data(), m, sign, filter, factor);
+            EXPECT_LT(maxDifference(out, expected), 1e-13) << "M " << m;
+            EXPECT_EQ(x, copy);
+            Grid inPlace = x;
+            rw::fft::filter2d(inPlace.data(), inPlace.data(), m, sign, filter, factor);
+            EXPECT_LT(maxDifference(inPlace, expected), 1e-13);
+        }
+    }
+}
+
+TEST(Checkerboard, TwoTogglesGiveRowPlusColumnForEvenAndRowAloneForOdd) {
+    for (int m : {4, 5, 8, 9}) {
+        Grid g(std::size_t(m) * m, Complex(1.0, 2.0));
+        rw::applyCheckerboard(g.data(), m);
+        std::size_t visited = 0;
+        rw::forEachCheckerboardSign(m, [&](std::size_t k, double sign) {
+            const int r = int(k % m), c = int(k / m);
+            const int exponent = (m % 2 == 0) ? r + c : r;
+            const double want = (exponent % 2) ? -1.0 : 1.0;
+            EXPECT_EQ(sign, want);
+            EXPECT_EQ(rw::checkerboardSign(r, c, m), want);
+            EXPECT_EQ(g[k], want * Complex(1.0, 2.0));
+            ++visited;
+        });
+        EXPECT_EQ(visited, g.size());
+    }
+}
+
+TEST(Centring, PutsZeroFrequencyAtTheCentreAndUndoesItForOddAndEvenSizes) {
+    for (int m : {8, 9, 7}) {
+        for (int sign : {1, -1}) {
+            const int h = m / 2;
+            Grid uniform(std::size_t(m) * m, 1.0);
+            rw::applyCentring(uniform.data(), m, sign);
+            rw::fft::transform2d(uniform.data(), m, sign, m);
+            for (int c = 0; c < m; ++c)
+                for (int r = 0; r < m; ++r)
+                    EXPECT_LT(std::abs(uniform[c * m + r] - Complex(r == h && c == h ? m : 0.0)), 1e-13);
+            // The centred spectrum back to samples: transform with the other sign, then centring.
+            rw::fft::transform2d(uniform.data(), m, -sign, m);
+            rw::applyCentring(uniform.data(), m, -sign);
+            for (const Complex& v : uniform) EXPECT_LT(std::abs(v - 1.0), 1e-13);
+        }
+    }
+}
+
+}  // namespace
