@@ -1,0 +1,25 @@
+// Fout = RWGaussHermite(n,m,A,w0,Fin)
+#include "frame.hpp"
+#include "gauss_hermite.hpp"
+
+namespace {
+
+enum { N_ORDER, M_ORDER, A, W0, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const long long n = call.whole(N_ORDER), m = call.whole(M_ORDER);
+    const double amplitude = call.scalar(A), w0 = call.scalar(W0);
+    rw::checkGaussHermiteArguments(n, m, w0);
+    const rw::FieldIn in = call.field(FIN);
+    // Orders below 0 act as 0; above, they are bounded by the check.
+    const int rowOrder = n < 0 ? 0 : static_cast<int>(n);
+    const int columnOrder = m < 0 ? 0 : static_cast<int>(m);
+    rw::gaussHermite(in.params, rowOrder, columnOrder, amplitude, w0, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWGaussHermite", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,21 @@
+// Fout = RWRandomIntensity(seed,Fin)
+#include "frame.hpp"
+#include "random.hpp"
+#include "random_screen.hpp"
+
+namespace {
+
+enum { SEED, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
+    const rw::FieldIn in = call.field(FIN);
+    rw::randomIntensity(in, seed, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWRandomIntensity", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,23 @@
+% RWRandomIntensity  Scales every sample by a reproducible random factor.
+%
+%   Fout = RWRandomIntensity(seed, Fin)
+%
+%   seed  whole number that starts the random generator (truncated toward zero)
+%   Fin   the input field
+%
+%   Each sample's real and imaginary parts are multiplied by u, uniform in [0, 1]:
+%   the modulus never grows and the phase is kept (a sample may become 0). The
+%   generator is seeded afresh on every call and draws once per sample, column by
+%   column and within a column from the first row down: the same seed gives the
+%   same screen.
+%
+%   Generator, the same on every platform: x <- 214013*x + 2531011 (mod 2^32),
+%   starting from x = seed mod 2^32 (so -1 acts as 4294967295); each draw is
+%   d = floor(x / 65536) mod 32768, in 0..32767, and u = d * 3.051850947599719e-05
+%   (d / 32767, both ends reachable). Seed 1 starts 41, 18467, 6334, 26500.
+%
+%   Example:
+%     F = RWRandomIntensity(7, RWBegin(0.01, 1e-6, 256));
+%     imagesc(RWIntensity(0, F)); axis image
+%
+%   See also RWRandomPhase, RWIntensity.

@@ -1,0 +1,22 @@
+// Fout = RWRandomPhase(seed,max,Fin)
+#include "frame.hpp"
+#include "random.hpp"
+#include "random_screen.hpp"
+
+namespace {
+
+enum { SEED, MAX, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
+    const long long maxPhase = call.whole(MAX);
+    const rw::FieldIn in = call.field(FIN);
+    rw::randomPhase(in, seed, maxPhase, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWRandomPhase", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,23 @@
+// Fout = RWZernike(n,m,R,A,Fin)
+#include "frame.hpp"
+#include "zernike.hpp"
+
+namespace {
+
+enum { N_ORDER, M_ORDER, R, A, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const long long n = call.whole(N_ORDER), m = call.whole(M_ORDER);
+    const double radius = call.scalar(R), amplitude = call.scalar(A);
+    const rw::FieldIn in = call.field(FIN);
+    rw::FieldOut& out = call.newField(in);
+    rw::checkZernikeOrders(n, m);
+    rw::zernike(in, static_cast<int>(n), static_cast<int>(m), radius, amplitude, out);
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWZernike", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,108 @@
+#include "zernike.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "error.hpp"
+#include "sample_phase.hpp"
+
+namespace rw {
+namespace {
+
+// k! as a double, multiplied up from k down to 1.
+double factorial(int k) {
+    double product = 1.0;
+    for (int i = k; i >= 1; --i) product *= i;
+    return product;
+}
+
+// One term of the radial polynomial: sign * rho^power * numerator / denominator.
+struct RadialTerm {
+    double sign;
+    int power;
+    double numerator;    // (n - s)!
+    double denominator;  // s! ((n + a)/2 - s)! ((n - a)/2 - s)!
+};
+
+// The factorials depend on the orders only, so they are computed once per call.
+std::vector<RadialTerm> radialTerms(int n, int m) {
+    const int a = std::abs(m);
+    const int last = (n - a) / 2;
+    std::vector<RadialTerm> terms;
+    double sign = 1.0;
+    for (int s = 0; s <= last; ++s) {
+        terms.push_back({sign, n - 2 * s, factorial(n - s),
+                         factorial(s) * factorial((n + a) / 2 - s) * factorial((n - a) / 2 - s)});
+        sign = -sign;
+    }
+    return terms;
+}
+
+double radialBySum(const std::vector<RadialTerm>& terms, double rho) {
+    double sum = 0.0;
+    for (const RadialTerm& t : terms) {
+        const double power = t.power > 0 ? std::pow(rho, t.power) : 1.0;
+        sum += t.sign * power * t.numerator / t.denominator;
+    }
+    return sum;
+}
+
+// The same polynomial through Jacobi polynomials, Q = (-1)^k rho^a P_k^(a,0)(1 - 2 rho^2)
+// with k = (n - a) / 2, by their three-term recurrence, which stays accurate at orders
+// where the alternating sum cancels away all its digits.
+double radialByRecurrence(int n, int a, double rho) {
+    const int k = (n - a) / 2;
+    const double x = 1.0 - 2.0 * rho * rho;
+    double previous = 1.0;                              // P_0
+    double current = (a + 1) + (a + 2) * (x - 1) / 2;  // P_1
+    if (k == 0) current = previous;
+    for (int j = 2; j <= k; ++j) {
+        const double c = 2.0 * j + a;  // 2j + alpha + beta with beta = 0
+        const double next = ((c - 1) * (c * (c - 2) * x + double(a) * a) * current -
+                             2.0 * (j + a - 1) * (j - 1) * c * previous) /
+                            (2.0 * j * (j + a) * (c - 2));
+        previous = current;
+        current = next;
+    }
+    const double power = a > 0 ? std::pow(rho, a) : 1.0;
+    return (k % 2 ? -1.0 : 1.0) * power * current;
+}
+
+// Up to this order the alternating sum keeps about 8 digits at rho = 1; beyond it the
+// cancellation grows by a factor of about 2.4 per order.
+constexpr int kLastOrderBySum = 20;
+
+}  // namespace
+
+void checkZernikeOrders(long long n, long long m) {
+    if (n < 0) throw Error("first argument must be larger than zero");
+    // m must be one of n, n - 2, ..., -n.
+    if (m > n || m < -n || (n - m) % 2 != 0) throw Error("argument must be larger than zero");
+    if (n > kMaxZernikeOrder)
+        throw Error("first argument must not exceed 170: larger orders overflow the factorials");
+}
+
+void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, FieldOut& out) {
+    const bool bySum = n <= kLastOrderBySum;
+    const std::vector<RadialTerm> terms = bySum ? radialTerms(n, m) : std::vector<RadialTerm>();
+    const int a = std::abs(m);
+    const int size = in.n;
+    const double radiusSquared = radius * radius;
+    for (int col = 0; col < size; ++col) {
+        const double x = sampleCoordinate(col, size, in.params.size);
+        for (int row = 0; row < size; ++row) {
+            const double y = sampleCoordinate(row, size, in.params.size);
+            const double theta = samplePhase(y, x);
+            const double rho = std::sqrt((x * x + y * y) / radiusSquared);
+            const double q = bySum ? radialBySum(terms, rho) : radialByRecurrence(n, a, rho);
+            const double z = m > 0 ? q * std::sin(m * theta) : q * std::cos(m * theta);
+            const double phi = amplitude * z;
+            const double c = std::cos(phi), s = std::sin(phi);
+            const Complex v = in.at(row, col);
+            out.at(row, col) = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
+        }
+    }
+}
+
+}  // namespace rw
