@@ -120,6 +120,11 @@ FieldIn Call::field(int i, const char* message) {
     return in;
 }
 
+bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
+    const mxArray* a = prhs_[i];
+    return mxGetNumberOfDimensions(a) == 2 && mxGetM(a) == rows && mxGetN(a) == cols;
+}
+
 RealArray Call::realArray(int i, const char* message) {
     const mxArray* a = prhs_[i];
     if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);

@@ -53,6 +53,9 @@ public:
     // doubles where needed; its imaginary part, if any, is ignored. Anything else fails
     // with `message`.
     RealArray realArray(int i, const char* message);
+    // True when argument i is a two-dimensional array of exactly rows x cols elements
+    // (of any class); lets a command check a shape before converting any data.
+    bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const;
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

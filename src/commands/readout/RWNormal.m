@@ -1,0 +1,18 @@
+% RWNormal  Scale a field to unit power.
+%
+%   [Fout, NC] = RWNormal(Fin)
+%
+%   Fin     the input field
+%
+%   NC      the power of Fin: sum of |F|^2 over the samples times the area of one
+%           grid cell, (size/N)^2 (units of intensity times length^2)
+%   Fout    Fin / sqrt(NC), a field of power 1 by the same measure
+%
+%   Both outputs must be requested. A field without power (NC exactly 0, e.g.
+%   all samples 0 or a grid size of 0) fails with "Zero beam power".
+%
+%   Example:
+%     F = RWCircAperture(0.002, 0, 0, RWBegin(0.01, 1e-6, 256));
+%     [F, NC] = RWNormal(F);   % NC = pi * 0.001^2, about
+%
+%   See also RWStrehl, RWIntensity.
