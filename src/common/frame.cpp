@@ -32,20 +32,27 @@ std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t element
     return rows * cols * elementSize;
 }
 
-// Reads element k of a full numeric or logical array as a double.
+// Reads element k of a full numeric or logical array as a double. With the interleaved
+// layout a complex array holds (real, imaginary) pairs; with separate planes the data
+// pointer is the real plane alone.
 double elementAsDouble(const mxArray* a, std::size_t k) {
     const void* p = mxGetData(a);
+#if MX_HAS_INTERLEAVED_COMPLEX
+    const std::size_t at = mxIsComplex(a) ? 2 * k : k;
+#else
+    const std::size_t at = k;
+#endif
     switch (mxGetClassID(a)) {
-        case mxDOUBLE_CLASS: return static_cast<const double*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxSINGLE_CLASS: return static_cast<const float*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxINT8_CLASS: return static_cast<const std::int8_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxUINT8_CLASS: return static_cast<const std::uint8_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxINT16_CLASS: return static_cast<const std::int16_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxUINT16_CLASS: return static_cast<const std::uint16_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxINT32_CLASS: return static_cast<const std::int32_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxUINT32_CLASS: return static_cast<const std::uint32_t*>(p)[mxIsComplex(a) ? 2 * k : k];
-        case mxINT64_CLASS: return double(static_cast<const std::int64_t*>(p)[mxIsComplex(a) ? 2 * k : k]);
-        case mxUINT64_CLASS: return double(static_cast<const std::uint64_t*>(p)[mxIsComplex(a) ? 2 * k : k]);
+        case mxDOUBLE_CLASS: return static_cast<const double*>(p)[at];
+        case mxSINGLE_CLASS: return static_cast<const float*>(p)[at];
+        case mxINT8_CLASS: return static_cast<const std::int8_t*>(p)[at];
+        case mxUINT8_CLASS: return static_cast<const std::uint8_t*>(p)[at];
+        case mxINT16_CLASS: return static_cast<const std::int16_t*>(p)[at];
+        case mxUINT16_CLASS: return static_cast<const std::uint16_t*>(p)[at];
+        case mxINT32_CLASS: return static_cast<const std::int32_t*>(p)[at];
+        case mxUINT32_CLASS: return static_cast<const std::uint32_t*>(p)[at];
+        case mxINT64_CLASS: return double(static_cast<const std::int64_t*>(p)[at]);
+        case mxUINT64_CLASS: return double(static_cast<const std::uint64_t*>(p)[at]);
         case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(p)[k] ? 1.0 : 0.0;
         default: throw Error("unsupported array class");
     }
