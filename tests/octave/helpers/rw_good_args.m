@@ -9,6 +9,16 @@ function args = rw_good_args (name)
       args = {1, F};
     case 'RWPhase'
       args = {F};
+    case 'RWZernike'
+      args = {4, -2, 0.004, 1.5, F};
+    case 'RWRandomPhase'
+      args = {7, 3, F};
+    case 'RWRandomIntensity'
+      args = {7, F};
+    case 'RWGaussHermite'
+      args = {2, 1, 1, 0.002, F};
+    case 'RWGain'
+      args = {1, 0.5, 2, F};
     otherwise
       args = {};
   end
