@@ -21,15 +21,15 @@ std::vector<std::complex<double>> centringFactors(int m, int sign) {
     return t;
 }
 
-void applyCentring(std::complex<double>* data, int m, int sign) {
+void applyCentring(const std::complex<double>* in, std::complex<double>* out, int m, int sign) {
     if (m % 2 == 0) {
-        applyCheckerboard(data, m);
+        forEachCheckerboardSign(m, [in, out](std::size_t k, double s) { out[k] = in[k] * s; });
         return;
     }
     const std::vector<std::complex<double>> t = centringFactors(m, sign);
     for (int c = 0; c < m; ++c) {
-        std::complex<double>* column = data + std::size_t(c) * m;
-        for (int r = 0; r < m; ++r) column[r] *= t[r] * t[c];
+        const std::size_t first = std::size_t(c) * m;
+        for (int r = 0; r < m; ++r) out[first + r] = in[first + r] * (t[r] * t[c]);
     }
 }
 

@@ -45,8 +45,9 @@ inline void applyCheckerboard(std::complex<double>* data, int m) {
 // samples in their own order. For even M these are the signs (-1)^j exactly.
 std::vector<std::complex<double>> centringFactors(int m, int sign);
 
-// Multiplies the M x M samples by the centring factors t[r] t[c] of `sign`: the
-// checkerboard signs for even M, the complex factors above for odd M.
-void applyCentring(std::complex<double>* data, int m, int sign);
+// out = in multiplied by the centring factors t[r] t[c] of `sign`: the checkerboard
+// signs for even M, the complex factors above for odd M. `in` may be `out`.
+void applyCentring(const std::complex<double>* in, std::complex<double>* out, int m, int sign);
+inline void applyCentring(std::complex<double>* data, int m, int sign) { applyCentring(data, data, m, sign); }
 
 }  // namespace rw
