@@ -23,6 +23,10 @@ function args = rw_good_args (name)
       args = {0.1, F};
     case 'RWFieldFFT'
       args = {1, F};
+    case {'RWNormal', 'RWStrehl'}
+      args = {F};
+    case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
+      args = {reshape((0:255) / 255, 16, 16), F};
     otherwise
       args = {};
   end
