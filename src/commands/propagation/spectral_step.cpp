@@ -24,7 +24,7 @@ const double kTurnExcess = kTwoPiSpectral - 2.0 * std::acos(-1.0);
 class FresnelTransfer : public fft::SpectralFilter {
 public:
     FresnelTransfer(int n, double size, double lambda, double z)
-        : conjugate_(z < 0), f2_(n), part_(n), turns_(n), reduced_(n) {
+        : conjugate_(z < 0), f2_(n), part_(n), turns_(n), reducedRe_(n), reducedIm_(n) {
         K_ = std::fabs(z) * lambda * 0.5;
         const int h = n / 2;
         for (int j = 0; j < n; ++j) {
@@ -34,16 +34,18 @@ public:
             part_[j] = f2_[j] * K_;
             turns_[j] = std::trunc(part_[j]);
             const double phi = (turns_[j] - part_[j]) * kTwoPiSpectral;
-            reduced_[j] = {std::cos(phi), std::sin(phi)};
+            reducedRe_[j] = std::cos(phi);
+            reducedIm_[j] = std::sin(phi);
         }
     }
 
     void applyToRows(Complex* rows, int firstRow, int count, int n) const override {
+        const double sign = conjugate_ ? -1.0 : 1.0;
         for (int k = 0; k < count; ++k) {
             const int r = firstRow + k;
             const double f2r = f2_[r], br = part_[r], nr = turns_[r];
-            const Complex er = reduced_[r];
-            Complex* row = rows + std::size_t(k) * n;
+            const double err = reducedRe_[r], eri = sign * reducedIm_[r];
+            double* row = reinterpret_cast<double*>(rows + std::size_t(k) * n);  // re, im pairs
             for (int c = 0; c < n; ++c) {
                 const double w = (f2_[c] + f2r) * K_;
                 // x + e = w - a_c exactly (two-sum), then x - b_r is exact (Sterbenz).
@@ -52,12 +54,18 @@ public:
                 const double e = (w - (x - virt)) + (-part_[c] - virt);
                 const double d = (x - br) + e;
                 const double m = std::trunc(w) - turns_[c] - nr;
-                const double t = m * kTurnExcess - kTwoPiSpectral * d;
-                const Complex correction = std::fabs(t) < 1e-5 ? Complex(1.0 - 0.5 * t * t, t)
-                                                               : Complex(std::cos(t), std::sin(t));
-                Complex phase = reduced_[c] * er * correction;
-                if (conjugate_) phase = std::conj(phase);
-                row[c] *= phase;
+                const double t = sign * (m * kTurnExcess - kTwoPiSpectral * d);
+                // exp(i t) to second order: |t| stays near 1e-9 unless w exceeds 2^40 turns,
+                // where no evaluation of the phase keeps any accuracy.
+                const double cr = 1.0 - 0.5 * t * t, ci = t;
+                // Real arithmetic: std::complex products guard against infinities and do
+                // not vectorise.
+                const double ecr = reducedRe_[c], eci = sign * reducedIm_[c];
+                const double pr = ecr * err - eci * eri, pi = ecr * eri + eci * err;
+                const double qr = pr * cr - pi * ci, qi = pr * ci + pi * cr;
+                const double re = row[2 * c], im = row[2 * c + 1];
+                row[2 * c] = re * qr - im * qi;
+                row[2 * c + 1] = re * qi + im * qr;
             }
         }
     }
@@ -65,8 +73,7 @@ public:
 private:
     bool conjugate_;
     double K_;
-    std::vector<double> f2_, part_, turns_;
-    std::vector<Complex> reduced_;
+    std::vector<double> f2_, part_, turns_, reducedRe_, reducedIm_;
 };
 
 }  // namespace
