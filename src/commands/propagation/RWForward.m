@@ -1,0 +1,26 @@
+% RWForward  Propagation by direct integration onto a new grid.
+%
+%   Fout = RWForward(z, NewSize, NewNumber, Fin)
+%
+%   z          propagation distance, same unit as the grid size and wavelength.
+%              z < 0 propagates backwards (the conjugate kernel); z = 0 samples the
+%              input on the new grid: each output point takes the input cell that
+%              contains it, the mean of the two cells on a cell edge, 0 outside.
+%   NewSize    side length of the new grid
+%   NewNumber  dimension n of the new grid, truncated toward zero; at least 8,
+%              odd values allowed
+%   Fin        the input field
+%
+%   Every output sample is the Fresnel diffraction integral over the input field,
+%   the kernel integrated exactly over each input cell (Fresnel integrals). Both
+%   grids take the spacing as side/(dimension - 1), centred on index dimension/2.
+%   No transform is used, so the new grid is free in size and dimension; the cost
+%   grows as n*N*(n + N). No constant phase exp(ikz) is applied.
+%   Fout is an n x (n + 1) field with NewSize and n in its parameter column.
+%
+%   Example (far field of a circular aperture on a wider grid):
+%     F = RWCircAperture(0.001, 0, 0, RWBegin(0.004, 1e-6, 128));
+%     G = RWForward(2, 0.02, 200, F);
+%     imagesc(RWIntensity(1, G)); axis image
+%
+%   See also RWFresnel, RWForvard, RWInterpol.
