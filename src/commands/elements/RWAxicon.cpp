@@ -1,0 +1,21 @@
+// Fout = RWAxicon(phi,n1,x_shift,y_shift,Fin)
+#include "frame.hpp"
+#include "thin_phase.hpp"
+
+namespace {
+
+enum { PHI, N1, X_SHIFT, Y_SHIFT, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double phi = call.scalar(PHI), n1 = call.scalar(N1);
+    const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
+    const rw::FieldIn in = call.field(FIN);
+    rw::axicon(in, phi, n1, xShift, yShift, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWAxicon", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,20 @@
+// Fout=RWIntAttenuator(R,Fin)
+#include "frame.hpp"
+#include "smooth_amplitude.hpp"
+
+namespace {
+
+enum { R, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double factor = call.scalar(R);
+    const rw::FieldIn in = call.field(FIN);
+    rw::attenuate(in, factor, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWIntAttenuator", nlhs, plhs, nrhs, prhs, body);
+}

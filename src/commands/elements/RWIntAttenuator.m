@@ -1,0 +1,14 @@
+% RWIntAttenuator  Scales the intensity of a field by a factor.
+%
+%   Fout = RWIntAttenuator(R, Fin)
+%
+%   R     intensity factor (dimensionless); every sample is multiplied by
+%         sqrt(R), so R = 0.25 halves the amplitude. A negative R gives NaN
+%         samples.
+%   Fin   the input field
+%
+%   Example:
+%     F = RWIntAttenuator(0.5, RWBegin(0.01, 1e-6, 256));
+%     max(max(RWIntensity(0, F)))   % 0.5
+%
+%   See also RWGaussAperture, RWGain.

@@ -1,0 +1,21 @@
+// Fout=RWLens(f,x_shift,y_shift,Fin)
+#include "frame.hpp"
+#include "thin_phase.hpp"
+
+namespace {
+
+enum { F, X_SHIFT, Y_SHIFT, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double f = call.scalar(F);
+    const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
+    const rw::FieldIn in = call.field(FIN);
+    rw::lens(in, f, xShift, yShift, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWLens", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,24 @@
+% RWRectAperture  Cuts a field with a rectangular aperture, possibly rotated.
+%
+%   Fout = RWRectAperture(w, h, x_shift, y_shift, Phi, Fin)
+%
+%   w        full width, along x (the columns) when Phi = 0, same length unit as
+%            the grid size
+%   h        full height, along y (the rows) when Phi = 0, same unit
+%   x_shift  x position of the centre, same unit
+%   y_shift  y position of the centre, same unit
+%   Phi      rotation angle in degrees: positive Phi turns the width axis from +x
+%            towards -y (lower row indices); degrees become radians with pi taken
+%            as 3.1415927
+%   Fin      the input field
+%
+%   A sample passes unchanged (bit for bit) when it lies within w/2 of the centre
+%   along the width axis and within h/2 along the height axis, edges included;
+%   otherwise it becomes exactly 0. A negative w or h blocks everything. The
+%   field's curvature and fft_count are carried unchanged.
+%
+%   Example:
+%     F = RWRectAperture(0.004, 0.002, 0, 0, 30, RWBegin(0.01, 1e-6, 256));
+%     imagesc(RWIntensity(1, F)); axis image
+%
+%   See also RWRectScreen, RWCircAperture.

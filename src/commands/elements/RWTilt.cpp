@@ -1,0 +1,20 @@
+// Fout=RWTilt(tx,ty,Fin)
+#include "frame.hpp"
+#include "thin_phase.hpp"
+
+namespace {
+
+enum { TX, TY, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double tx = call.scalar(TX), ty = call.scalar(TY);
+    const rw::FieldIn in = call.field(FIN);
+    rw::tilt(in, tx, ty, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWTilt", nlhs, plhs, nrhs, prhs, body);
+}

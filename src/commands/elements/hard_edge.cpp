@@ -1,0 +1,78 @@
+#include "hard_edge.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace rw {
+namespace {
+
+// Degrees to the rotation angle theta = -Phi * pi / 180 with pi taken as 3.1415927.
+constexpr double kDegreesToTheta = -0.01745329277777778;
+
+// Copies the samples for which passes(row, col) holds, leaves the others 0 (the output
+// arrives zero-filled, but is written fully so that no caller needs to rely on it).
+template <class Passes>
+void cut(const FieldIn& in, FieldOut& out, Passes&& passes) {
+    const int n = in.n;
+    for (int c = 0; c < n; ++c) {
+        const std::size_t start = std::size_t(c) * n;
+        for (int r = 0; r < n; ++r)
+            out.samples[start + r] = passes(r, c) ? in.samples[start + r] : Complex(0.0, 0.0);
+    }
+}
+
+// Element coordinates X = x - xShift (or Y = y - yShift) of every index.
+std::vector<double> elementCoordinates(int n, double size, double shift) {
+    std::vector<double> v(n);
+    for (int i = 0; i < n; ++i) v[i] = sampleCoordinate(i, n, size) - shift;
+    return v;
+}
+
+}  // namespace
+
+void circularElement(const FieldIn& in, double radius, double xShift, double yShift,
+                     Opening opening, FieldOut& out) {
+    const double radius2 = radius * radius;
+    const std::vector<double> X = elementCoordinates(in.n, in.params.size, xShift);
+    const std::vector<double> Y = elementCoordinates(in.n, in.params.size, yShift);
+    const bool wantInside = opening == Opening::Inside;
+    cut(in, out, [&](int r, int c) {
+        const bool inside = X[c] * X[c] + Y[r] * Y[r] <= radius2;
+        return inside == wantInside;
+    });
+}
+
+void rectangularElement(const FieldIn& in, double w, double h, double xShift, double yShift,
+                        double phiDegrees, Opening opening, FieldOut& out) {
+    const int n = in.n;
+    const double halfW = w / 2, halfH = h / 2;
+    const std::vector<double> X = elementCoordinates(n, in.params.size, xShift);
+    const std::vector<double> Y = elementCoordinates(n, in.params.size, yShift);
+    // u = X cos(theta) + Y sin(theta) along the width, v = Y cos(theta) - X sin(theta)
+    // along the height; their row and column parts are tabulated once.
+    std::vector<double> xCos(n), xSin(n), yCos(n), ySin(n);
+    if (phiDegrees == 0.0) {
+        xCos = X;
+        yCos = Y;  // sines stay 0: u = X, v = Y exactly
+    } else {
+        const double theta = phiDegrees * kDegreesToTheta;
+        const double cosTheta = std::cos(theta), sinTheta = std::sin(theta);
+        for (int i = 0; i < n; ++i) {
+            xCos[i] = X[i] * cosTheta;
+            xSin[i] = X[i] * sinTheta;
+            yCos[i] = Y[i] * cosTheta;
+            ySin[i] = Y[i] * sinTheta;
+        }
+    }
+    if (opening == Opening::Inside) {
+        cut(in, out, [&](int r, int c) {
+            return std::fabs(xCos[c] + ySin[r]) <= halfW && std::fabs(yCos[r] - xSin[c]) <= halfH;
+        });
+    } else {
+        cut(in, out, [&](int r, int c) {
+            return !(std::fabs(xCos[c] + ySin[r]) < halfW && std::fabs(yCos[r] - xSin[c]) < halfH);
+        });
+    }
+}
+
+}  // namespace rw

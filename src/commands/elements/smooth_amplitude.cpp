@@ -1,0 +1,95 @@
+#include "smooth_amplitude.hpp"
+
+#include <cmath>
+#include <vector>
+
+namespace rw {
+namespace {
+
+template <class Factor>
+void scaleSamples(const FieldIn& in, FieldOut& out, Factor&& factor) {
+    const int n = in.n;
+    for (int c = 0; c < n; ++c) {
+        const std::size_t start = std::size_t(c) * n;
+        for (int r = 0; r < n; ++r) {
+            const double t = factor(r, c);
+            const Complex v = in.samples[start + r];
+            out.samples[start + r] = Complex(v.real() * t, v.imag() * t);
+        }
+    }
+}
+
+// exp(-d^2 / denominator) for the element coordinate d of every index; 0 / 0 (the
+// centre of a zero-width Gaussian) counts as exponent 0.
+std::vector<double> gaussFactors(int n, double size, double shift, double denominator) {
+    std::vector<double> f(n);
+    for (int i = 0; i < n; ++i) {
+        const double d = sampleCoordinate(i, n, size) - shift;
+        const double d2 = d * d;
+        f[i] = (d2 == 0.0 && denominator == 0.0) ? 1.0 : std::exp(-d2 / denominator);
+    }
+    return f;
+}
+
+std::vector<double> squaredOffsets(int n, double size, double shift) {
+    std::vector<double> f(n);
+    for (int i = 0; i < n; ++i) {
+        const double d = sampleCoordinate(i, n, size) - shift;
+        f[i] = d * d;
+    }
+    return f;
+}
+
+// exp(-r^2 / (2 w^2)) = exp(-X^2 / (2 w^2)) exp(-Y^2 / (2 w^2)): one table per axis.
+void gaussAperture(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
+    const double denominator = 2 * (e.w * e.w);
+    const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
+    const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
+    const double amplitude = std::sqrt(e.centre);
+    scaleSamples(in, out, [&](int r, int c) { return amplitude * fx[c] * fy[r]; });
+}
+
+void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
+    const double denominator = e.w * e.w;
+    const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
+    const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
+    const double depth = 1 - e.centre;
+    scaleSamples(in, out, [&](int r, int c) { return std::sqrt(1 - depth * (fx[c] * fy[r])); });
+}
+
+void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
+    const bool screen = e.kind == SmoothKind::Screen;
+    if (screen && e.w == 0.0) {
+        scaleSamples(in, out, [](int, int) { return 1.0; });
+        return;
+    }
+    const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
+    const double root = std::sqrt(e.centre);
+    const double depth = 1 - e.centre;
+    const std::vector<double> x2 = squaredOffsets(in.n, in.params.size, e.xShift);
+    const std::vector<double> y2 = squaredOffsets(in.n, in.params.size, e.yShift);
+    scaleSamples(in, out, [&](int r, int c) {
+        const double r2 = x2[c] + y2[r];
+        if (r2 == 0.0) return root;
+        const double p = std::exp(e.power * std::log(r2) - g);
+        return screen ? std::sqrt(1 - depth * std::exp(-p)) : root * std::exp(-0.5 * p);
+    });
+}
+
+}  // namespace
+
+void smoothElement(const FieldIn& in, const SmoothElement& element, FieldOut& out) {
+    if (element.shape == SmoothShape::SuperGauss)
+        superGauss(in, element, out);
+    else if (element.kind == SmoothKind::Aperture)
+        gaussAperture(in, element, out);
+    else
+        gaussScreen(in, element, out);
+}
+
+void attenuate(const FieldIn& in, double intensityFactor, FieldOut& out) {
+    const double t = std::sqrt(intensityFactor);
+    scaleSamples(in, out, [t](int, int) { return t; });
+}
+
+}  // namespace rw

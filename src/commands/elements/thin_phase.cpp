@@ -1,0 +1,64 @@
+#include "thin_phase.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "error.hpp"
+#include "lens_phase.hpp"
+#include "separable_phase.hpp"
+
+namespace rw {
+namespace {
+
+void refuseSphericalCoordinates(const FieldIn& in) {
+    if (in.params.curvature != 0.0) throw Error(kNoSphericalCoordinates);
+}
+
+}  // namespace
+
+void lens(const FieldIn& in, double f, double xShift, double yShift, FieldOut& out) {
+    refuseSphericalCoordinates(in);
+    applyLensPhase(in.samples, out.samples, in.n, in.params.size, in.params.lambda, f, xShift,
+                   yShift);
+}
+
+void tilt(const FieldIn& in, double tx, double ty, FieldOut& out) {
+    const int n = in.n;
+    const double k = 6.283185308 / in.params.lambda;
+    // phi = -k x tx - k y ty: one table along x, one along y.
+    std::vector<double> colPhase(n), rowPhase(n);
+    for (int i = 0; i < n; ++i) {
+        const double coordinate = sampleCoordinate(i, n, in.params.size);
+        colPhase[i] = -k * (coordinate * tx);
+        rowPhase[i] = -k * (coordinate * ty);
+    }
+    applySeparableFactors(in.samples, out.samples, n, unitFactors(colPhase), unitFactors(rowPhase));
+}
+
+void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShift,
+            FieldOut& out) {
+    refuseSphericalCoordinates(in);
+    const int n = in.n;
+    const double k = 6.2831852 / in.params.lambda;
+    const double theta = std::asin(n1 * std::cos(phi / 2) + phi / 2 - 1.5707963);
+    const double slope = k * theta;
+    std::vector<double> x2(n), y2(n);
+    for (int i = 0; i < n; ++i) {
+        const double X = sampleCoordinate(i, n, in.params.size) - xShift;
+        const double Y = sampleCoordinate(i, n, in.params.size) - yShift;
+        x2[i] = X * X;
+        y2[i] = Y * Y;
+    }
+    for (int c = 0; c < n; ++c) {
+        const std::size_t start = std::size_t(c) * n;
+        for (int r = 0; r < n; ++r) {
+            const double phase = -slope * std::sqrt(x2[c] + y2[r]);
+            const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
+            const Complex v = in.samples[start + r];
+            out.samples[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
+                                             v.real() * sinPhase + v.imag() * cosPhase);
+        }
+    }
+}
+
+}  // namespace rw
