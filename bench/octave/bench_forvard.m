@@ -1,0 +1,69 @@
+% RWForvard against the vectorised Octave script a user writes for the same propagation
+% (fft2, fftshift, exp of the transfer function, ifft2), side by side in one run.
+%   octave bench_forvard.m MEX_DIR
+% Prints median times after a warm-up call, their ratio with Octave's FFT on one thread
+% and on its default thread count, the first-call time of the plug-in (loading and
+% planning included) and the peak memory of each beyond its input, in fields (16 N^2 bytes).
+1;
+
+function G = script_forvard (z, F)
+  n = rows (F); size = F(1, end); lambda = F(2, end);
+  [fx, fy] = meshgrid (((0:n-1) - floor (n / 2)) / size);
+  H = exp (-1i * pi * lambda * z * (fx .^ 2 + fy .^ 2));
+  G = ifft2 (ifftshift (fftshift (fft2 (F(:, 1:n))) .* H)) * exp (2i * pi * abs (z) / lambda);
+end
+
+function kb = status_kb (key)
+  text = fileread ('/proc/self/status');
+  kb = str2double (regexp (text, [key ':\s*(\d+)'], 'tokens', 'once'){1});
+end
+
+function fields = peak_extra (fn, n)
+  fid = fopen ('/proc/self/clear_refs', 'w');
+  fprintf (fid, '5'); fclose (fid);
+  before = status_kb ('VmRSS');
+  out = fn ();
+  fields = (status_kb ('VmHWM') - before) * 1024 / (16 * n ^ 2);
+end
+
+function t = median_time (fn, repeats)
+  t = zeros (1, repeats);
+  for k = 1:repeats
+    tic; out = fn (); t(k) = toc;
+  end
+  t = median (t);
+end
+
+args = argv ();
+addpath (args{1});
+default_threads = fftw ('threads');
+z = 0.5;
+printf ('%6s %9s %9s %9s %7s | %9s %7s | %9s | %8s %8s\n', 'N', 'RWForvard', 'script_1t', ...
+        'ratio_1t', '', 'script_dt', 'ratio', 'first', 'mem_rw', 'mem_scr');
+for n = [256 512 1024 2048]
+  [x, y] = meshgrid (((0:n-1) - n / 2) * 0.01 / n);
+  F = complex (zeros (n, n + 1));
+  F(:, 1:n) = exp (-(x .^ 2 + y .^ 2) / 0.001 ^ 2) .* exp (1i * 2 * pi * rand (n));
+  F(1:3, end) = [0.01; 1e-6; n];
+  repeats = max (3, round (2 ^ 22 / n ^ 2));
+
+  clear RWForvard;
+  tic; G = RWForvard (z, F); first = toc;
+  t_rw = median_time (@() RWForvard (z, F), repeats);
+
+  fftw ('threads', 1);
+  script_forvard (z, F);
+  t_1 = median_time (@() script_forvard (z, F), repeats);
+  fftw ('threads', default_threads);
+  script_forvard (z, F);
+  t_d = median_time (@() script_forvard (z, F), repeats);
+
+  mem_rw = peak_extra (@() RWForvard (z, F), n);
+  mem_scr = peak_extra (@() script_forvard (z, F), n);
+  printf ('%6d %9.4f %9.4f %9.2f %7s | %9.4f %7.2f | %9.4f | %8.2f %8.2f\n', n, t_rw, t_1, ...
+          t_rw / t_1, '', t_d, t_rw / t_d, first, mem_rw, mem_scr);
+  fflush (stdout);
+end
+printf (['times in s (median); ratio_1t against the script with fftw(''threads'', 1), ratio ' ...
+         'against %d threads;\nfirst: first call after loading; mem: peak beyond the input, ' ...
+         'output included, in fields.\n'], default_threads);
