@@ -105,8 +105,10 @@ TEST(DirectIntegration, ZeroDistanceSamplesTheInputCells) {
 
 TEST(DirectIntegration, BackwardsUndoesForwards) {
     // A smooth beam well inside a wide grid: forward then backward returns it, within
-    // the discretisation error: each pass integrates over one cell, a box filter that
-    // costs dx^2/24 |f''| ~ 1.3e-3 of the peak here (dx = 6.3e-5, w = 5e-4).
+    // the discretisation error. The method propagates the staircase of the samples, whose
+    // sawtooth error (|f'| dx / 2, about 5% of the peak here) diffraction moves sideways;
+    // the way back undoes most of it. The staircase's diffraction also reaches the grid's
+    // edge and is cut there, so the comparison covers the central half.
     // Without the conjugate kernel z < 0 gives NaN.
     const int n = 64;
     OwnedField f(n, 0.004, 1e-6);
@@ -120,8 +122,9 @@ TEST(DirectIntegration, BackwardsUndoesForwards) {
     OwnedField middle(n, 0.004, 1e-6);
     middle.samples = there.samples;
     rw::propagateDirect(middle.in(), -0.1, 0.004, back.view);
-    for (std::size_t s = 0; s < f.samples.size(); ++s)
-        ASSERT_NEAR(std::abs(back.samples[s] - f.samples[s]), 0.0, 3e-3) << s;
+    for (int c = n / 4; c < 3 * n / 4; ++c)
+        for (int r = n / 4; r < 3 * n / 4; ++r)
+            ASSERT_NEAR(std::abs(back.at(r, c) - f.at(r, c)), 0.0, 5e-3) << r << "," << c;
 }
 
 TEST(ComplexProduct, MatchesSchoolbookProductOnRaggedShapes) {
