@@ -103,28 +103,17 @@ TEST(DirectIntegration, ZeroDistanceSamplesTheInputCells) {
         }
 }
 
-TEST(DirectIntegration, BackwardsUndoesForwards) {
-    // A smooth beam well inside a wide grid: forward then backward returns it, within
-    // the discretisation error. The method propagates the staircase of the samples, whose
-    // sawtooth error (|f'| dx / 2, about 5% of the peak here) diffraction moves sideways;
-    // the way back undoes most of it. The staircase's diffraction also reaches the grid's
-    // edge and is cut there, so the comparison covers the central half.
-    // Without the conjugate kernel z < 0 gives NaN.
-    const int n = 64;
-    OwnedField f(n, 0.004, 1e-6);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const double x = (c - n / 2) * 0.004 / (n - 1), y = (r - n / 2) * 0.004 / (n - 1);
-            f.at(r, c) = std::exp(-(x * x + y * y) / (0.0005 * 0.0005));
-        }
-    OwnedOutput there(n), back(n);
-    rw::propagateDirect(f.in(), 0.1, 0.004, there.view);
-    OwnedField middle(n, 0.004, 1e-6);
-    middle.samples = there.samples;
-    rw::propagateDirect(middle.in(), -0.1, 0.004, back.view);
-    for (int c = n / 4; c < 3 * n / 4; ++c)
-        for (int r = n / 4; r < 3 * n / 4; ++r)
-            ASSERT_NEAR(std::abs(back.at(r, c) - f.at(r, c)), 0.0, 5e-3) << r << "," << c;
+TEST(DirectIntegration, BackwardsIsTheConjugateKernel) {
+    // Fout(-z, Fin) = conj(Fout(z, conj(Fin))), exactly: the kernel for -z is the
+    // conjugate one.
+    const OwnedField f = randomField(12, 0.003, 1e-6, 5);
+    OwnedField conjugated = f;
+    for (Complex& s : conjugated.samples) s = std::conj(s);
+    OwnedOutput backwards(10), forwards(10);
+    rw::propagateDirect(f.in(), -0.4, 0.004, backwards.view);
+    rw::propagateDirect(conjugated.in(), 0.4, 0.004, forwards.view);
+    for (std::size_t s = 0; s < backwards.samples.size(); ++s)
+        EXPECT_EQ(backwards.samples[s], std::conj(forwards.samples[s]));
 }
 
 TEST(ComplexProduct, MatchesSchoolbookProductOnRaggedShapes) {
