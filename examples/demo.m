@@ -1,6 +1,17 @@
 function demo (output_dir)
-  % A plane wave on a 10 mm grid, its intensity and phase as pictures.
-  F = RWBegin (0.01, 1e-6, 256);
-  rw_save_picture (RWIntensity (1, F), output_dir, 'demo_intensity');
-  rw_save_picture (RWPhase (F), output_dir, 'demo_phase');
+  % The Raywright demo: the tour of README.md (the Airy pattern in the focus of a lens
+  % behind a round hole), then every gallery script in this folder.
+  F = RWBegin (0.01, 1e-6, 512);           % 10 mm grid, 1 um light, 512 x 512 samples
+  F = RWCircAperture (0.001, 0, 0, F);      % a 2 mm hole in the middle
+  F = RWLens (1, 0, 0, F);                  % a lens of 1 m focal length
+  F = RWForvard (1, F);                     % propagate 1 m: the focal plane
+  I = RWIntensity (1, F);                   % intensity, maximum 1
+  centre = 256 + (-64:64);
+  rw_save_picture (log10 (I(centre, centre) + 1e-6), output_dir, 'tour_airy');
+
+  galleries = dir (fullfile (fileparts (mfilename ('fullpath')), 'gallery_*.m'));
+  for k = 1:numel (galleries)
+    [~, name] = fileparts (galleries(k).name);
+    feval (name, output_dir);
+  end
 end
