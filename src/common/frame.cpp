@@ -32,28 +32,40 @@ std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t element
     return rows * cols * elementSize;
 }
 
-// Reads element k of a full numeric or logical array as a double. With the interleaved
-// layout a complex array holds (real, imaginary) pairs; with separate planes the data
-// pointer is the real plane alone.
-double elementAsDouble(const mxArray* a, std::size_t k) {
+template <typename T>
+void widen(const void* data, std::size_t count, std::size_t stride, double* out) {
+    const T* p = static_cast<const T*>(data);
+    for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(p[k * stride]);
+}
+
+// The first `count` stored values of a numeric or logical array (its nonzeros when it is
+// sparse) as doubles, real parts only. The class is looked up once, not per element. With
+// the interleaved layout a complex array holds (real, imaginary) pairs; with separate
+// planes the data pointer is the real plane alone.
+void readAsDoubles(const mxArray* a, std::size_t count, double* out) {
     const void* p = mxGetData(a);
 #if MX_HAS_INTERLEAVED_COMPLEX
-    const std::size_t at = mxIsComplex(a) ? 2 * k : k;
+    const std::size_t stride = mxIsComplex(a) ? 2 : 1;
 #else
-    const std::size_t at = k;
+    const std::size_t stride = 1;
 #endif
     switch (mxGetClassID(a)) {
-        case mxDOUBLE_CLASS: return static_cast<const double*>(p)[at];
-        case mxSINGLE_CLASS: return static_cast<const float*>(p)[at];
-        case mxINT8_CLASS: return static_cast<const std::int8_t*>(p)[at];
-        case mxUINT8_CLASS: return static_cast<const std::uint8_t*>(p)[at];
-        case mxINT16_CLASS: return static_cast<const std::int16_t*>(p)[at];
-        case mxUINT16_CLASS: return static_cast<const std::uint16_t*>(p)[at];
-        case mxINT32_CLASS: return static_cast<const std::int32_t*>(p)[at];
-        case mxUINT32_CLASS: return static_cast<const std::uint32_t*>(p)[at];
-        case mxINT64_CLASS: return double(static_cast<const std::int64_t*>(p)[at]);
-        case mxUINT64_CLASS: return double(static_cast<const std::uint64_t*>(p)[at]);
-        case mxLOGICAL_CLASS: return static_cast<const mxLogical*>(p)[k] ? 1.0 : 0.0;
+        case mxDOUBLE_CLASS: return widen<double>(p, count, stride, out);
+        case mxSINGLE_CLASS: return widen<float>(p, count, stride, out);
+        case mxINT8_CLASS: return widen<std::int8_t>(p, count, stride, out);
+        case mxUINT8_CLASS: return widen<std::uint8_t>(p, count, stride, out);
+        case mxINT16_CLASS: return widen<std::int16_t>(p, count, stride, out);
+        case mxUINT16_CLASS: return widen<std::uint16_t>(p, count, stride, out);
+        case mxINT32_CLASS: return widen<std::int32_t>(p, count, stride, out);
+        case mxUINT32_CLASS: return widen<std::uint32_t>(p, count, stride, out);
+        case mxINT64_CLASS: return widen<std::int64_t>(p, count, stride, out);
+        case mxUINT64_CLASS: return widen<std::uint64_t>(p, count, stride, out);
+        case mxLOGICAL_CLASS: {
+            // mxLogical is a byte in Octave, bool in MATLAB: any nonzero byte is true.
+            const mxLogical* flags = static_cast<const mxLogical*>(p);
+            for (std::size_t k = 0; k < count; ++k) out[k] = flags[k] ? 1.0 : 0.0;
+            return;
+        }
         default: throw Error("unsupported array class");
     }
 }
@@ -147,11 +159,13 @@ RealArray Call::realArray(int i, const char* message) {
     if (mxIsSparse(a)) {
         const mwIndex* rowIndex = mxGetIr(a);
         const mwIndex* colStart = mxGetJc(a);
+        std::vector<double> values(colStart[view.cols]);
+        readAsDoubles(a, values.size(), values.data());
         for (std::size_t c = 0; c < view.cols; ++c)
             for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k)
-                copy[c * view.rows + rowIndex[k]] = elementAsDouble(a, k);
+                copy[c * view.rows + rowIndex[k]] = values[k];
     } else {
-        for (std::size_t k = 0; k < count; ++k) copy[k] = elementAsDouble(a, k);
+        readAsDoubles(a, count, copy.data());
     }
     view.data = copy.data();
     return view;
