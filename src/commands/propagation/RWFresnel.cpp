@@ -1,0 +1,21 @@
+// Fout = RWFresnel(z,Fin)
+#include "convolution_step.hpp"
+#include "frame.hpp"
+
+namespace {
+
+enum { Z, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double z = call.scalar(Z);
+    if (!(z > 0)) throw rw::Error("Argument must be larger than zero.");
+    const rw::FieldIn in = call.field(FIN);
+    rw::convolutionStep(in, z, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWFresnel", nlhs, plhs, nrhs, prhs, body);
+}
