@@ -144,6 +144,8 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
     return mxGetNumberOfDimensions(a) == 2 && mxGetM(a) == rows && mxGetN(a) == cols;
 }
 
+bool Call::isComplex(int i) const { return mxIsComplex(prhs_[i]); }
+
 RealArray Call::realArray(int i, const char* message) {
     const mxArray* a = prhs_[i];
     if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);

@@ -56,6 +56,8 @@ public:
     // True when argument i is a two-dimensional array of exactly rows x cols elements
     // (of any class); lets a command check a shape before converting any data.
     bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const;
+    // True when argument i holds an imaginary part (of any numeric class).
+    bool isComplex(int i) const;
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

@@ -1,0 +1,24 @@
+// Fout = RWBeamMix(Fin1,Fin2)
+#include "beam_mix.hpp"
+#include "frame.hpp"
+
+namespace {
+
+enum { FIN1, FIN2 };
+
+constexpr const char* kNotField1 = "Input field 1 is not a Raywright field.";
+constexpr const char* kNotField2 = "Input field 2 is not a Raywright field.";
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN1, kNotField1);
+    call.checkFieldKind(FIN2, kNotField2);
+    const rw::FieldIn in1 = call.field(FIN1, kNotField1);
+    const rw::FieldIn in2 = call.field(FIN2, kNotField2);
+    rw::beamMix(in1, in2, call.newField(in1));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWBeamMix", nlhs, plhs, nrhs, prhs, body);
+}

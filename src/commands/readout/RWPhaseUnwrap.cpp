@@ -1,0 +1,24 @@
+// PhaseOut = RWPhaseUnwrap(K,PhaseIn)
+#include "frame.hpp"
+#include "phase_unwrap.hpp"
+
+namespace {
+
+enum { K, PHASE_IN };
+
+void body(rw::Call& call) {
+    if (call.isComplex(PHASE_IN)) throw rw::Error("Input phase array must have real elements.");
+    const double k = call.scalar(K);
+    // Any numeric or logical class, full or sparse, is read as doubles.
+    const rw::RealArray phase =
+        call.realArray(PHASE_IN, "Input phase array must be a numeric array.");
+    if (!call.isMatrixOfSize(PHASE_IN, phase.rows, phase.rows))
+        throw rw::Error("Input phase array must be square.");
+    rw::phaseUnwrap(phase.data, phase.rows, k, call.newReal(0, phase.rows, phase.rows));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWPhaseUnwrap", nlhs, plhs, nrhs, prhs, body);
+}

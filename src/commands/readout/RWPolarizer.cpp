@@ -1,0 +1,22 @@
+// Fout = RWPolarizer(Phi,Fx,Fy)
+#include "frame.hpp"
+#include "polarizer.hpp"
+
+namespace {
+
+enum { PHI, FX, FY };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FX);
+    call.checkFieldKind(FY);
+    const double phi = call.scalar(PHI);
+    const rw::FieldIn fx = call.field(FX);
+    const rw::FieldIn fy = call.field(FY);
+    rw::polarizer(phi, fx, fy, call.newField(fx));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWPolarizer", nlhs, plhs, nrhs, prhs, body);
+}

@@ -1,0 +1,20 @@
+% RWPolarizer  Component of a polarised beam passed by a linear polariser.
+%
+%   Fout = RWPolarizer(Phi, Fx, Fy)
+%
+%   Phi     polariser angle in radians, measured from the x (horizontal) axis
+%   Fx      field of the horizontal component of the beam
+%   Fy      field of the vertical component: same grid dimension, grid size and
+%           wavelength as Fx, both in normal coordinates (curvature 0)
+%
+%   Fout    cos(Phi) * Fx + sin(Phi) * Fy, with the parameters of Fx. For a beam
+%           polarised at angle a (Fx = E cos(a), Fy = E sin(a)) the passed
+%           intensity is |E|^2 cos(Phi - a)^2 (Malus's law).
+%
+%   Example (a beam polarised at 30 degrees through a horizontal polariser):
+%     F = RWBegin(0.01, 1e-6, 64);
+%     Fx = RWMultIntensity(cos(pi/6)^2 * ones(64), F);
+%     Fy = RWMultIntensity(sin(pi/6)^2 * ones(64), F);
+%     I = RWIntensity(0, RWPolarizer(0, Fx, Fy));   % 0.75 everywhere
+%
+%   See also RWBeamMix.

@@ -1,0 +1,23 @@
+#include "beam_mix.hpp"
+
+#include "error.hpp"
+
+namespace rw {
+
+void beamMix(const FieldIn& a, const FieldIn& b, FieldOut& out) {
+    if (a.n != b.n) throw Error("Unequal grid dimensions.");
+    if (a.params.size != b.params.size) throw Error("Input field(s) have unequal grid sizes.");
+    if (a.params.curvature != 0.0 || b.params.curvature != 0.0)
+        throw Error("Input field(s) have spherical coordinates (use RWConvert first).");
+
+    const std::size_t count = sampleCount(a.n);
+    for (std::size_t k = 0; k < count; ++k) out.samples[k] = a.samples[k] + b.samples[k];
+
+    out.params.size = a.params.size;
+    out.params.lambda = (b.params.lambda + a.params.lambda) * 0.5;
+    out.params.n = a.n;
+    out.params.curvature = 0.0;
+    out.params.fftCount = copiedParams(a.params).fftCount;
+}
+
+}  // namespace rw
