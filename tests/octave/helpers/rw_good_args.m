@@ -27,6 +27,22 @@ function args = rw_good_args (name)
       args = {F};
     case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
       args = {reshape((0:255) / 255, 16, 16), F};
+    case {'RWCircAperture', 'RWCircScreen'}
+      args = {0.003, 0.001, -0.0005, F};
+    case {'RWRectAperture', 'RWRectScreen'}
+      args = {0.004, 0.002, 0.001, -0.0005, 30, F};
+    case {'RWGaussAperture', 'RWGaussScreen'}
+      args = {0.002, 0.001, -0.0005, 0.5, F};
+    case {'RWSuperGaussAperture', 'RWSuperGaussScreen'}
+      args = {0.002, 3, 0.001, -0.0005, 0.5, F};
+    case 'RWIntAttenuator'
+      args = {0.5, F};
+    case 'RWLens'
+      args = {0.5, 0.001, -0.0005, F};
+    case 'RWTilt'
+      args = {1e-4, -2e-4, F};
+    case 'RWAxicon'
+      args = {3.1, 1.5, 0.001, -0.0005, F};
     otherwise
       args = {};
   end
