@@ -1,0 +1,12 @@
+function gallery_elements (output_dir)
+  % Hard-edged elements and a lens on a uniform field: a rectangle turned by 30 degrees
+  % beside a circular aperture, and the wrapped phase of a positive lens.
+  size = 0.01; lambda = 1e-6; n = 256;
+  F = RWBegin (size, lambda, n);
+  rectangle = RWRectAperture (0.004, 0.0015, -0.002, 0.0015, 30, F);
+  circle = RWCircAperture (0.0015, 0.0025, -0.002, F);
+  rw_save_picture (RWIntensity (0, rectangle) + RWIntensity (0, circle), output_dir, ...
+                   'elements_rectangle_and_circle');
+  lens = RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F));
+  rw_save_picture (RWPhase (lens), output_dir, 'elements_lens_phase');
+end
