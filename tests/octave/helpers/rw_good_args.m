@@ -43,6 +43,10 @@ function args = rw_good_args (name)
       args = {1e-4, -2e-4, F};
     case 'RWAxicon'
       args = {3.1, 1.5, 0.001, -0.0005, F};
+    case 'RWFresnel'
+      args = {0.5, F};
+    case 'RWForward'
+      args = {0.5, 0.02, 9, F};
     otherwise
       args = {};
   end
