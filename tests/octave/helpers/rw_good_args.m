@@ -47,6 +47,14 @@ function args = rw_good_args (name)
       args = {0.5, F};
     case 'RWForward'
       args = {0.5, 0.02, 9, F};
+    case 'RWBeamMix'
+      args = {F, F};
+    case 'RWPolarizer'
+      args = {0.3, F, F};
+    case 'RWPhaseUnwrap'
+      args = {1, reshape((0:255) / 20, 16, 16)};
+    case 'RWInterpol'
+      args = {0.012, 20, 0.001, -0.0005, 30, 1.2, F};
     otherwise
       args = {};
   end
