@@ -1,0 +1,160 @@
+// Convolution and direct-integration propagation: the fast algorithms against the
+// literal ones (doubled-grid transforms; the quadruple sum), and against the spectral
+// propagator at the same N, measured side by side in one run. Prints ratios.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include "convolution_step.hpp"
+#include "direct_integration.hpp"
+#include "fft.hpp"
+#include "forvard.hpp"
+#include "fresnel_integrals.hpp"
+
+namespace {
+
+using rw::Complex;
+
+double medianSeconds(const std::function<void()>& run, int repeats) {
+    std::vector<double> t;
+    for (int k = 0; k < repeats; ++k) {
+        const auto start = std::chrono::steady_clock::now();
+        run();
+        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+struct Field {
+    std::vector<Complex> samples;
+    rw::GridParams params;
+    explicit Field(int n, double size = 0.01) : samples(rw::sampleCount(n)) {
+        params.size = size;
+        params.lambda = 1e-6;
+        params.n = n;
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r) {
+                const double x = (c - n / 2) * size / n, y = (r - n / 2) * size / n;
+                samples[std::size_t(c) * n + r] = std::exp(-(x * x + y * y) / (0.001 * 0.001));
+            }
+    }
+    rw::FieldIn in() const { return {samples.data(), params.n, params}; }
+};
+
+struct Output {
+    std::vector<Complex> samples;
+    rw::FieldOut view;
+    explicit Output(int n) : samples(rw::sampleCount(n)) { view.samples = samples.data(); view.n = n; }
+};
+
+// The doubled-grid algorithm: kernel and field placed in 2N x 2N planes, three 2D
+// transforms, read-out averaging four neighbours.
+void literalConvolution(const rw::FieldIn& in, double d, rw::FieldOut& out) {
+    const int n = in.n, m = 2 * n;
+    const double dx = in.params.size / (n - 1), lambda = in.params.lambda;
+    const double s = 2 * dx * std::sqrt(1 / (2 * lambda * d)), p = 6.283185308 / lambda * d;
+    std::vector<Complex> field(std::size_t(m) * m), kernel(field.size());
+    for (int col = n / 2; col < 3 * n / 2; ++col)
+        for (int row = n / 2; row < 3 * n / 2; ++row) {
+            const double sigma = (col + row) % 2 == 0 ? 1 : -1;
+            field[std::size_t(col) * m + row] = sigma * in.at(row - n / 2, col - n / 2);
+            const int a = col - n, b = row - n;
+            const Complex kx = rw::fresnelF((a + 1) * s) - rw::fresnelF(a * s);
+            const Complex ky = rw::fresnelF((b + 1) * s) - rw::fresnelF(b * s);
+            kernel[std::size_t(col) * m + row] = sigma * Complex(0, -0.5) * kx * ky;
+        }
+    rw::fft::transform2d(kernel.data(), m, +1, m);
+    rw::fft::transform2d(field.data(), m, +1, m);
+    for (int col = 0; col < m; ++col)
+        for (int row = 0; row < m; ++row)
+            field[std::size_t(col) * m + row] *= ((col + row) % 2 == 0 ? 1.0 : -1.0) * kernel[std::size_t(col) * m + row];
+    rw::fft::transform2d(field.data(), m, -1, 1.0);
+    auto w = [&](int row, int col) { return field[std::size_t(col) * m + row]; };
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) {
+            const int pc = c + n / 2, q = r + n / 2;
+            const Complex v = 0.25 * ((c + r) % 2 == 0 ? 1.0 : -1.0) *
+                              (w(q, pc) - w(q, pc - 1) + w(q - 1, pc - 1) - w(q - 1, pc));
+            out.at(r, c) = v * std::polar(1.0, p);
+        }
+}
+
+// The defining quadruple sum of the direct integration.
+void literalDirect(const rw::FieldIn& in, double z, double newSize, rw::FieldOut& out) {
+    const int bigN = in.n, n = out.n;
+    const double dn = newSize / (n - 1), dx = in.params.size / (bigN - 1);
+    const double q = std::sqrt(1 / (2 * in.params.lambda * z));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            Complex sum = 0;
+            for (int k = 0; k < bigN; ++k)
+                for (int l = 0; l < bigN; ++l) {
+                    const double dX = (k - bigN / 2) * dx - (i - n / 2) * dn;
+                    const double dY = (l - bigN / 2) * dx - (j - n / 2) * dn;
+                    const Complex kx = rw::fresnelF((2 * dX + dx) * q) - rw::fresnelF((2 * dX - dx) * q);
+                    const Complex ky = rw::fresnelF((2 * dY + dx) * q) - rw::fresnelF((2 * dY - dx) * q);
+                    sum += Complex(0, -0.5) * kx * ky * in.at(l, k);
+                }
+            out.at(j, i) = sum;
+        }
+}
+
+}  // namespace
+
+int main() {
+    std::printf("Fresnel integrals: ");
+    {
+        volatile double sink = 0;
+        const int count = 2000000;
+        const double t = medianSeconds([&] {
+            for (int k = 0; k < count; ++k) { double s, c; rw::fresnelIntegrals(k * 1e-5, s, c); sink = sink + s + c; }
+        }, 3);
+        std::printf("%.1f ns per evaluation (x from 0 to 20)\n", t / count * 1e9);
+    }
+
+    std::printf("\nRWFresnel: separable convolution vs doubled-grid algorithm vs RWForvard (same N)\n");
+    std::printf("%6s %12s %12s %12s %10s %12s\n", "N", "fast s", "literal s", "forvard s", "lit/fast", "fast/forvard");
+    for (int n : {256, 512, 1024, 2048}) {
+        const Field f(n);
+        Output a(n), b(n), c(n);
+        const int reps = n >= 2048 ? 3 : 5;
+        rw::convolutionStep(f.in(), 0.5, a.view);  // plans made outside the timing
+        literalConvolution(f.in(), 0.5, b.view);
+        rw::forvard(0.5, f.in(), c.view);
+        const double fast = medianSeconds([&] { rw::convolutionStep(f.in(), 0.5, a.view); }, reps);
+        const double lit = medianSeconds([&] { literalConvolution(f.in(), 0.5, b.view); }, reps);
+        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, reps);
+        std::printf("%6d %12.4f %12.4f %12.4f %10.1f %12.2f\n", n, fast, lit, forv, lit / fast, fast / forv);
+    }
+
+    std::printf("\nRWForward (n = N): two matrix products vs the literal sum vs RWForvard\n");
+    std::printf("%6s %12s %14s %12s %12s %12s\n", "N", "fast s", "literal s", "lit/fast", "forvard s", "fast/forvard");
+    double literalPerTerm = 0;
+    {
+        const int small = 32;
+        const Field f(small, 0.004);
+        Output out(small);
+        const double t = medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, out.view); }, 3);
+        literalPerTerm = t / std::pow(double(small), 4);
+        std::printf("%6d %12s %14.4f   (literal timed at N = %d: %.1f ns per term; larger N scaled by N^4)\n",
+                    small, "", t, small, literalPerTerm * 1e9);
+    }
+    for (int n : {64, 256, 1024}) {
+        const Field f(n, 0.004);
+        Output out(n), c(n);
+        rw::forvard(0.5, f.in(), c.view);
+        const double fast = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.004, out.view); }, 3);
+        const double lit = n <= 64 ? medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, out.view); }, 1)
+                                   : literalPerTerm * std::pow(double(n), 4);
+        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, 3);
+        std::printf("%6d %12.4f %14.1f%s %10.0f %12.4f %12.2f\n", n, fast, lit, n <= 64 ? " " : "*", lit / fast, forv, fast / forv);
+    }
+    std::printf("* scaled from the literal time per term\n");
+    std::printf("\nPeak extra memory of RWFresnel: one L x N complex array, L >= 1.5 N (L = 1536 at N = 1024):\n"
+                "3 planes of N x N doubles (the doubled-grid algorithm holds 16).\n");
+    return 0;
+}
