@@ -45,6 +45,10 @@ function args = rw_good_args (name)
       args = {3.1, 1.5, 0.001, -0.0005, F};
     case 'RWFresnel'
       args = {0.5, F};
+    case {'RWLensForvard', 'RWLensFresnel'}
+      args = {1, 0.5, F};
+    case 'RWConvert'
+      args = {RWLensForvard(1, 0.5, F)};
     case 'RWForward'
       args = {0.5, 0.02, 9, F};
     case 'RWBeamMix'

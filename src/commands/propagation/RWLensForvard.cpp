@@ -1,0 +1,20 @@
+// Fout = RWLensForvard(f,z,Fin)
+#include "frame.hpp"
+#include "spherical.hpp"
+
+namespace {
+
+enum { F, Z, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double f = call.scalar(F), z = call.scalar(Z);
+    const rw::FieldIn in = call.field(FIN);
+    rw::lensForvard(f, z, in, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWLensForvard", nlhs, plhs, nrhs, prhs, body);
+}

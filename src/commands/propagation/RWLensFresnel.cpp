@@ -1,0 +1,21 @@
+// Fout = RWLensFresnel(f,z,Fin)
+#include "frame.hpp"
+#include "lens_fresnel.hpp"
+
+namespace {
+
+enum { F, Z, FIN };
+
+void body(rw::Call& call) {
+    call.checkFieldKind(FIN);
+    const double f = call.scalar(F), z = call.scalar(Z);
+    if (!(z > 0)) throw rw::Error("2nd argument must be larger than zero.");
+    const rw::FieldIn in = call.field(FIN);
+    rw::lensFresnel(f, z, in, call.newField(in));
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWLensFresnel", nlhs, plhs, nrhs, prhs, body);
+}

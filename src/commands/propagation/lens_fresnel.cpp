@@ -1,0 +1,23 @@
+#include "lens_fresnel.hpp"
+
+#include <limits>
+
+#include "convolution_step.hpp"
+#include "error.hpp"
+#include "spherical.hpp"
+
+namespace rw {
+
+void lensFresnel(double f, double z, const FieldIn& in, FieldOut& out) {
+    if (f == z) f += 1e-100;
+    const SphericalStep s = sphericalStep(f, z, in.params, -std::numeric_limits<double>::infinity());
+    // Also the focus itself (zEff infinite or, for f = 0, zero) and a NaN lens.
+    if (!(s.zEff > 0)) throw Error(kBehindTheFocus);
+    convolutionStep(in, s.zEff, out);
+    const double m = s.m;
+    for (std::size_t k = 0, count = sampleCount(in.n); k < count; ++k) out.samples[k] /= m;
+    out.params.size = s.newSize;
+    out.params.curvature = s.newCurvature;
+}
+
+}  // namespace rw
