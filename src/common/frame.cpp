@@ -33,33 +33,37 @@ std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t element
 }
 
 template <typename T>
-void widen(const void* data, std::size_t count, std::size_t stride, double* out) {
-    const T* p = static_cast<const T*>(data);
+void widen(const void* data, std::size_t count, std::size_t stride, std::size_t offset,
+           double* out) {
+    const T* p = static_cast<const T*>(data) + offset;
     for (std::size_t k = 0; k < count; ++k) out[k] = static_cast<double>(p[k * stride]);
 }
 
 // The first `count` stored values of a numeric or logical array (its nonzeros when it is
-// sparse) as doubles, real parts only. The class is looked up once, not per element. With
+// sparse) as doubles: their real parts, or their imaginary parts when `imaginary` is set
+// (the array must then be complex). The class is looked up once, not per element. With
 // the interleaved layout a complex array holds (real, imaginary) pairs; with separate
-// planes the data pointer is the real plane alone.
-void readAsDoubles(const mxArray* a, std::size_t count, double* out) {
-    const void* p = mxGetData(a);
+// planes each part has a plane of its own.
+void readAsDoubles(const mxArray* a, std::size_t count, double* out, bool imaginary = false) {
 #if MX_HAS_INTERLEAVED_COMPLEX
+    const void* p = mxGetData(a);
     const std::size_t stride = mxIsComplex(a) ? 2 : 1;
+    const std::size_t offset = imaginary ? 1 : 0;
 #else
-    const std::size_t stride = 1;
+    const void* p = imaginary ? mxGetImagData(a) : mxGetData(a);
+    const std::size_t stride = 1, offset = 0;
 #endif
     switch (mxGetClassID(a)) {
-        case mxDOUBLE_CLASS: return widen<double>(p, count, stride, out);
-        case mxSINGLE_CLASS: return widen<float>(p, count, stride, out);
-        case mxINT8_CLASS: return widen<std::int8_t>(p, count, stride, out);
-        case mxUINT8_CLASS: return widen<std::uint8_t>(p, count, stride, out);
-        case mxINT16_CLASS: return widen<std::int16_t>(p, count, stride, out);
-        case mxUINT16_CLASS: return widen<std::uint16_t>(p, count, stride, out);
-        case mxINT32_CLASS: return widen<std::int32_t>(p, count, stride, out);
-        case mxUINT32_CLASS: return widen<std::uint32_t>(p, count, stride, out);
-        case mxINT64_CLASS: return widen<std::int64_t>(p, count, stride, out);
-        case mxUINT64_CLASS: return widen<std::uint64_t>(p, count, stride, out);
+        case mxDOUBLE_CLASS: return widen<double>(p, count, stride, offset, out);
+        case mxSINGLE_CLASS: return widen<float>(p, count, stride, offset, out);
+        case mxINT8_CLASS: return widen<std::int8_t>(p, count, stride, offset, out);
+        case mxUINT8_CLASS: return widen<std::uint8_t>(p, count, stride, offset, out);
+        case mxINT16_CLASS: return widen<std::int16_t>(p, count, stride, offset, out);
+        case mxUINT16_CLASS: return widen<std::uint16_t>(p, count, stride, offset, out);
+        case mxINT32_CLASS: return widen<std::int32_t>(p, count, stride, offset, out);
+        case mxUINT32_CLASS: return widen<std::uint32_t>(p, count, stride, offset, out);
+        case mxINT64_CLASS: return widen<std::int64_t>(p, count, stride, offset, out);
+        case mxUINT64_CLASS: return widen<std::uint64_t>(p, count, stride, offset, out);
         case mxLOGICAL_CLASS: {
             // mxLogical is a byte in Octave, bool in MATLAB: any nonzero byte is true.
             const mxLogical* flags = static_cast<const mxLogical*>(p);
@@ -145,6 +149,48 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
 }
 
 bool Call::isComplex(int i) const { return mxIsComplex(prhs_[i]); }
+
+bool Call::isRealScalar(int i) const { return passesScalarCheck(prhs_[i]); }
+
+bool Call::isDoubleScalar(int i) const {
+    const mxArray* a = prhs_[i];
+    return mxIsNumeric(a) && !mxIsSparse(a) && mxIsDouble(a) && mxGetM(a) * mxGetN(a) == 1;
+}
+
+std::size_t Call::rows(int i) const { return mxGetM(prhs_[i]); }
+std::size_t Call::columns(int i) const { return mxGetN(prhs_[i]); }
+
+ComplexArray Call::complexArray(int i, const char* message) {
+    const mxArray* a = prhs_[i];
+    if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);
+    ComplexArray view;
+    view.rows = mxGetM(a);
+    view.cols = mxGetN(a);
+    const std::size_t count = view.rows * view.cols;
+#if MX_HAS_INTERLEAVED_COMPLEX
+    if (mxIsDouble(a) && mxIsComplex(a) && !mxIsSparse(a)) {
+        view.data = reinterpret_cast<const Complex*>(mxGetComplexDoubles(a));
+        return view;
+    }
+#endif
+    const bool complex = mxIsComplex(a);
+    const std::size_t stored = mxIsSparse(a) ? mxGetJc(a)[view.cols] : count;
+    std::vector<double> re(stored), im(complex ? stored : 0);
+    readAsDoubles(a, stored, re.data());
+    if (complex) readAsDoubles(a, stored, im.data(), true);
+    std::vector<Complex>& copy = sampleCopies_.emplace_back(count, Complex(0.0, 0.0));
+    if (mxIsSparse(a)) {
+        const mwIndex* rowIndex = mxGetIr(a);
+        const mwIndex* colStart = mxGetJc(a);
+        for (std::size_t c = 0; c < view.cols; ++c)
+            for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k)
+                copy[c * view.rows + rowIndex[k]] = Complex(re[k], complex ? im[k] : 0.0);
+    } else {
+        for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], complex ? im[k] : 0.0);
+    }
+    view.data = copy.data();
+    return view;
+}
 
 RealArray Call::realArray(int i, const char* message) {
     const mxArray* a = prhs_[i];

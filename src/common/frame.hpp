@@ -22,6 +22,14 @@ struct RealArray {
     std::size_t count() const { return rows * cols; }
 };
 
+// A read-only view of a complex array argument, as interleaved complex doubles in
+// column-major order.
+struct ComplexArray {
+    const Complex* data = nullptr;
+    std::size_t rows = 0, cols = 0;
+    std::size_t count() const { return rows * cols; }
+};
+
 // One call of a command. Everything it owns is released when it goes out of scope,
 // before the gateway raises an error to the host.
 class Call {
@@ -53,6 +61,16 @@ public:
     // doubles where needed; its imaginary part, if any, is ignored. Anything else fails
     // with `message`.
     RealArray realArray(int i, const char* message);
+    // A numeric or logical array argument (any class, full or sparse) as complex doubles;
+    // imaginary parts 0 where it has none. Anything else fails with `message`.
+    ComplexArray complexArray(int i, const char* message);
+    // The five tests of the scalar check, for commands that raise messages of their own.
+    bool isRealScalar(int i) const;
+    // A full double array of one element, real or complex.
+    bool isDoubleScalar(int i) const;
+    // The host's row and column counts (columns: the product of all trailing dimensions).
+    std::size_t rows(int i) const;
+    std::size_t columns(int i) const;
     // True when argument i is a two-dimensional array of exactly rows x cols elements
     // (of any class); lets a command check a shape before converting any data.
     bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const;
