@@ -1,0 +1,12 @@
+// Fout=RWReflectMultilayer(P,N0,Ns,N,d,Th,Fin)
+#include "stack_arguments.hpp"
+
+namespace {
+
+void body(rw::Call& call) { rw::runStackCommand(call, rw::StackCoefficient::Reflection); }
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWReflectMultilayer", nlhs, plhs, nrhs, prhs, body);
+}

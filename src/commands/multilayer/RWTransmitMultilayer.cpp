@@ -1,0 +1,12 @@
+// Fout=RWTransmitMultilayer(P,N0,Ns,N,d,Th,Fin)
+#include "stack_arguments.hpp"
+
+namespace {
+
+void body(rw::Call& call) { rw::runStackCommand(call, rw::StackCoefficient::Transmission); }
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    rw::runGateway("RWTransmitMultilayer", nlhs, plhs, nrhs, prhs, body);
+}
