@@ -59,6 +59,10 @@ function args = rw_good_args (name)
       args = {1, reshape((0:255) / 20, 16, 16)};
     case 'RWInterpol'
       args = {0.012, 20, 0.001, -0.0005, 30, 1.2, F};
+    case 'RWSteps'
+      args = {0.01, 2, complex(ones(16), -0.1 * ones(16)), F};
+    case {'RWReflectMultilayer', 'RWTransmitMultilayer'}
+      args = {1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F};
     otherwise
       args = {};
   end
