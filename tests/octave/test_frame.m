@@ -72,3 +72,15 @@
 %!     end
 %!   end
 %! end
+
+%!test
+%! ## help raywright lists every command, and every built command has its own help text.
+%! listing = help ('raywright');
+%! for r = rw_command_table ()
+%!   assert (! isempty (regexp (listing, ['\<' r.name '\>'], 'once')), ['not listed: ' r.name]);
+%! end
+%! for r = built_commands ()
+%!   text = help (r.name);
+%!   assert (! isempty (strfind (text, 'Example')), ['no example: ' r.name]);
+%!   assert (! isempty (strfind (text, 'See also')), ['no See also: ' r.name]);
+%! end
