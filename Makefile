@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
 
-.PHONY: deps build test demo bench package sanitize-test clean
+.PHONY: deps build test demo bench package sanitize-test valgrind clean
 
 deps:
 	@bash scripts/install_deps.sh
@@ -26,6 +26,12 @@ sanitize-test: deps
 
 package: build
 	bash scripts/make_package.sh $(BUILD)
+
+# The host-free core under valgrind memcheck. valgrind computes long double with double
+# precision, so the test that holds the Fresnel integrals to 2e-16 is left out there.
+valgrind: build
+	valgrind --leak-check=full --errors-for-leak-kinds=definite,indirect --error-exitcode=3 \
+	  $(BUILD)/tests/rw_unit_tests --gtest_filter=-FresnelIntegrals.MatchArbitraryPrecisionReferenceOnBothSigns
 
 bench: build
 	bash bench/run_all.sh $(BUILD)
