@@ -9,4 +9,7 @@ function gallery_elements (output_dir)
                    'elements_rectangle_and_circle');
   lens = RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F));
   rw_save_picture (RWPhase (lens), output_dir, 'elements_lens_phase');
+  % A random phase screen: the same seed gives the same screen on every machine.
+  screen = RWRandomPhase (42, 6, RWBegin (0.01, 1e-6, 128));
+  rw_save_picture (RWPhase (screen), output_dir, 'elements_random_phase_screen');
 end
