@@ -1,6 +1,6 @@
 function gallery_elements (output_dir)
   % Hard-edged elements and a lens on a uniform field: a rectangle turned by 30 degrees
-  % beside a circular aperture, and the wrapped phase of a positive lens.
+  % beside a circular aperture, the wrapped phase of a positive lens, and a random phase screen.
   size = 0.01; lambda = 1e-6; n = 256;
   F = RWBegin (size, lambda, n);
   rectangle = RWRectAperture (0.004, 0.0015, -0.002, 0.0015, 30, F);
