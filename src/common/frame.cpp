@@ -74,6 +74,27 @@ void readAsDoubles(const mxArray* a, std::size_t count, double* out, bool imagin
     }
 }
 
+// The shape of a numeric or logical array argument, in a view still without data;
+// anything else fails with `message`.
+template <typename Element>
+ArrayView<Element> shapeOfArray(const mxArray* a, const char* message) {
+    if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);
+    ArrayView<Element> view;
+    view.rows = mxGetM(a);
+    view.cols = mxGetN(a);
+    return view;
+}
+
+// Calls place(at, k) for every stored value k of a sparse rows x cols array, with `at`
+// its column-major position in the full array.
+template <typename Place>
+void forEachStored(const mxArray* a, std::size_t rows, std::size_t cols, Place place) {
+    const mwIndex* rowIndex = mxGetIr(a);
+    const mwIndex* colStart = mxGetJc(a);
+    for (std::size_t c = 0; c < cols; ++c)
+        for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k) place(c * rows + rowIndex[k], k);
+}
+
 }  // namespace
 
 Call::Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
@@ -162,11 +183,8 @@ std::size_t Call::columns(int i) const { return mxGetN(prhs_[i]); }
 
 ComplexArray Call::complexArray(int i, const char* message) {
     const mxArray* a = prhs_[i];
-    if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);
-    ComplexArray view;
-    view.rows = mxGetM(a);
-    view.cols = mxGetN(a);
-    const std::size_t count = view.rows * view.cols;
+    ComplexArray view = shapeOfArray<Complex>(a, message);
+    const std::size_t count = view.count();
 #if MX_HAS_INTERLEAVED_COMPLEX
     if (mxIsDouble(a) && mxIsComplex(a) && !mxIsSparse(a)) {
         view.data = reinterpret_cast<const Complex*>(mxGetComplexDoubles(a));
@@ -180,11 +198,9 @@ ComplexArray Call::complexArray(int i, const char* message) {
     if (complex) readAsDoubles(a, stored, im.data(), true);
     std::vector<Complex>& copy = sampleCopies_.emplace_back(count, Complex(0.0, 0.0));
     if (mxIsSparse(a)) {
-        const mwIndex* rowIndex = mxGetIr(a);
-        const mwIndex* colStart = mxGetJc(a);
-        for (std::size_t c = 0; c < view.cols; ++c)
-            for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k)
-                copy[c * view.rows + rowIndex[k]] = Complex(re[k], complex ? im[k] : 0.0);
+        forEachStored(a, view.rows, view.cols, [&](std::size_t at, mwIndex k) {
+            copy[at] = Complex(re[k], complex ? im[k] : 0.0);
+        });
     } else {
         for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], complex ? im[k] : 0.0);
     }
@@ -194,24 +210,18 @@ ComplexArray Call::complexArray(int i, const char* message) {
 
 RealArray Call::realArray(int i, const char* message) {
     const mxArray* a = prhs_[i];
-    if (!mxIsNumeric(a) && !mxIsLogical(a)) throw Error(message);
-    RealArray view;
-    view.rows = mxGetM(a);
-    view.cols = mxGetN(a);
-    const std::size_t count = view.rows * view.cols;
+    RealArray view = shapeOfArray<double>(a, message);
+    const std::size_t count = view.count();
     if (mxIsDouble(a) && !mxIsComplex(a) && !mxIsSparse(a)) {
         view.data = mxGetPr(a);
         return view;
     }
     std::vector<double>& copy = arrayCopies_.emplace_back(count, 0.0);
     if (mxIsSparse(a)) {
-        const mwIndex* rowIndex = mxGetIr(a);
-        const mwIndex* colStart = mxGetJc(a);
-        std::vector<double> values(colStart[view.cols]);
+        std::vector<double> values(mxGetJc(a)[view.cols]);
         readAsDoubles(a, values.size(), values.data());
-        for (std::size_t c = 0; c < view.cols; ++c)
-            for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k)
-                copy[c * view.rows + rowIndex[k]] = values[k];
+        forEachStored(a, view.rows, view.cols,
+                      [&](std::size_t at, mwIndex k) { copy[at] = values[k]; });
     } else {
         readAsDoubles(a, count, copy.data());
     }

@@ -15,20 +15,18 @@
 
 namespace rw {
 
-// A read-only view of a real array argument, as doubles in column-major order.
-struct RealArray {
-    const double* data = nullptr;
+// A read-only view of an array argument in column-major order.
+template <typename Element>
+struct ArrayView {
+    const Element* data = nullptr;
     std::size_t rows = 0, cols = 0;
     std::size_t count() const { return rows * cols; }
 };
 
-// A read-only view of a complex array argument, as interleaved complex doubles in
-// column-major order.
-struct ComplexArray {
-    const Complex* data = nullptr;
-    std::size_t rows = 0, cols = 0;
-    std::size_t count() const { return rows * cols; }
-};
+// A real array argument as doubles.
+using RealArray = ArrayView<double>;
+// A complex array argument as interleaved complex doubles.
+using ComplexArray = ArrayView<Complex>;
 
 // One call of a command. Everything it owns is released when it goes out of scope,
 // before the gateway raises an error to the host.
