@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "element_coordinates.hpp"
+
 namespace rw {
 namespace {
 
@@ -19,13 +21,6 @@ void cut(const FieldIn& in, FieldOut& out, Passes&& passes) {
         for (int r = 0; r < n; ++r)
             out.samples[start + r] = passes(r, c) ? in.samples[start + r] : Complex(0.0, 0.0);
     }
-}
-
-// Element coordinates X = x - xShift (or Y = y - yShift) of every index.
-std::vector<double> elementCoordinates(int n, double size, double shift) {
-    std::vector<double> v(n);
-    for (int i = 0; i < n; ++i) v[i] = sampleCoordinate(i, n, size) - shift;
-    return v;
 }
 
 }  // namespace

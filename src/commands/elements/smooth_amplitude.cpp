@@ -3,6 +3,8 @@
 #include <cmath>
 #include <vector>
 
+#include "element_coordinates.hpp"
+
 namespace rw {
 namespace {
 
@@ -22,21 +24,8 @@ void scaleSamples(const FieldIn& in, FieldOut& out, Factor&& factor) {
 // exp(-d^2 / denominator) for the element coordinate d of every index; 0 / 0 (the
 // centre of a zero-width Gaussian) counts as exponent 0.
 std::vector<double> gaussFactors(int n, double size, double shift, double denominator) {
-    std::vector<double> f(n);
-    for (int i = 0; i < n; ++i) {
-        const double d = sampleCoordinate(i, n, size) - shift;
-        const double d2 = d * d;
-        f[i] = (d2 == 0.0 && denominator == 0.0) ? 1.0 : std::exp(-d2 / denominator);
-    }
-    return f;
-}
-
-std::vector<double> squaredOffsets(int n, double size, double shift) {
-    std::vector<double> f(n);
-    for (int i = 0; i < n; ++i) {
-        const double d = sampleCoordinate(i, n, size) - shift;
-        f[i] = d * d;
-    }
+    std::vector<double> f = squaredElementCoordinates(n, size, shift);
+    for (double& d2 : f) d2 = (d2 == 0.0 && denominator == 0.0) ? 1.0 : std::exp(-d2 / denominator);
     return f;
 }
 
@@ -66,8 +55,8 @@ void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
     const double root = std::sqrt(e.centre);
     const double depth = 1 - e.centre;
-    const std::vector<double> x2 = squaredOffsets(in.n, in.params.size, e.xShift);
-    const std::vector<double> y2 = squaredOffsets(in.n, in.params.size, e.yShift);
+    const std::vector<double> x2 = squaredElementCoordinates(in.n, in.params.size, e.xShift);
+    const std::vector<double> y2 = squaredElementCoordinates(in.n, in.params.size, e.yShift);
     scaleSamples(in, out, [&](int r, int c) {
         const double r2 = x2[c] + y2[r];
         if (r2 == 0.0) return root;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "element_coordinates.hpp"
 #include "error.hpp"
 #include "lens_phase.hpp"
 #include "separable_phase.hpp"
@@ -42,13 +43,8 @@ void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShi
     const double k = 6.2831852 / in.params.lambda;
     const double theta = std::asin(n1 * std::cos(phi / 2) + phi / 2 - 1.5707963);
     const double slope = k * theta;
-    std::vector<double> x2(n), y2(n);
-    for (int i = 0; i < n; ++i) {
-        const double X = sampleCoordinate(i, n, in.params.size) - xShift;
-        const double Y = sampleCoordinate(i, n, in.params.size) - yShift;
-        x2[i] = X * X;
-        y2[i] = Y * Y;
-    }
+    const std::vector<double> x2 = squaredElementCoordinates(n, in.params.size, xShift);
+    const std::vector<double> y2 = squaredElementCoordinates(n, in.params.size, yShift);
     for (int c = 0; c < n; ++c) {
         const std::size_t start = std::size_t(c) * n;
         for (int r = 0; r < n; ++r) {
