@@ -19,8 +19,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
+#include <new>
 #include <tuple>
 
 #include "error.hpp"
@@ -174,6 +176,16 @@ void transformRows(Complex* data, int length, int count, int ld, int sign, doubl
     if (ld < count) throw Error("Leading dimension smaller than the number of rows.");
     const double factor = 1.0 / divisorFor(scaling, length);
     rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
+}
+
+int fastLength(int minimum) {
+    for (long long length = std::max(minimum, 1); length <= std::numeric_limits<int>::max(); ++length) {
+        long long rest = length;
+        for (int p : {2, 3, 5, 7})
+            while (rest % p == 0) rest /= p;
+        if (rest == 1) return static_cast<int>(length);
+    }
+    throw std::bad_alloc();
 }
 
 void transform2d(Complex* data, int m, int sign, double scaling) {

@@ -54,6 +54,11 @@ public:
 // `in` is only read; it may be `out` itself.
 void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
 
+// The smallest length >= minimum whose only prime factors are 2, 3, 5 and 7: the
+// lengths this adapter transforms fastest, for zero-padded convolutions. Throws
+// std::bad_alloc when no such length fits in an int (no array that long can be had).
+int fastLength(int minimum);
+
 // Drops every kept plan and buffer (for tests and benchmarks of first-call cost).
 void forgetPlans();
 

@@ -3,6 +3,9 @@
 
 #include <cmath>
 #include <complex>
+#include <limits>
+#include <new>
+#include <utility>
 #include <random>
 #include <vector>
 
@@ -230,6 +233,13 @@ TEST(Filter2d, EqualsTransformMultiplyInverseTransformAndLeavesInputAlone) {
             EXPECT_LT(maxDifference(inPlace, expected), 1e-13);
         }
     }
+}
+
+TEST(FastLength, SmallestLengthWithFactorsTwoToSevenOnly) {
+    const std::pair<int, int> cases[] = {{0, 1},     {1, 1},       {11, 12},     {1536, 1536},
+                                         {2047, 2048}, {1031, 1050}, {2003, 2016}};
+    for (auto [minimum, expected] : cases) EXPECT_EQ(rw::fft::fastLength(minimum), expected) << minimum;
+    EXPECT_THROW(rw::fft::fastLength(std::numeric_limits<int>::max()), std::bad_alloc);
 }
 
 TEST(Checkerboard, TwoTogglesGiveRowPlusColumnForEvenAndRowAloneForOdd) {

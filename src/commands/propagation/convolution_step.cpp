@@ -10,17 +10,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185308;
 
-// Smallest length >= minimum whose only prime factors are 2, 3, 5 and 7: the lengths
-// the transform library handles fastest.
-int transformLength(int minimum) {
-    for (int length = minimum;; ++length) {
-        int rest = length;
-        for (int p : {2, 3, 5, 7})
-            while (rest % p == 0) rest /= p;
-        if (rest == 1) return length;
-    }
-}
-
 // Spectrum of the circular kernel of length L (offset t at index t mod L), times
 // `factor`: the product with a transformed line, transformed back, is the convolution.
 std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int half, int length,
@@ -47,7 +36,7 @@ std::vector<Complex> convolutionKernel(int n, double size, double lambda, double
 
 void convolutionStep(const FieldIn& in, double d, FieldOut& out) {
     const int n = in.n, half = n / 2;
-    const int length = transformLength(n + half);
+    const int length = fft::fastLength(n + half);
     const std::vector<Complex> kernel = convolutionKernel(n, in.params.size, in.params.lambda, d);
     const double p = kTwoPi / in.params.lambda * d;
     // The 1/L of the unscaled inverse transforms, and once the constant -i/2 exp(ip).
