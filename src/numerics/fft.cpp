@@ -178,6 +178,15 @@ void transformRows(Complex* data, int length, int count, int ld, int sign, doubl
     rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
 }
 
+std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int firstOffset, int length,
+                                    Complex factor) {
+    std::vector<Complex> spectrum(length);
+    for (std::size_t k = 0; k < kernel.size(); ++k)
+        spectrum[(firstOffset + static_cast<long long>(k) + length) % length] = factor * kernel[k];
+    transformColumns(spectrum.data(), length, 1, length, -1, 1.0);
+    return spectrum;
+}
+
 int fastLength(int minimum) {
     for (long long length = std::max(minimum, 1); length <= std::numeric_limits<int>::max(); ++length) {
         long long rest = length;

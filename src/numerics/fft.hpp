@@ -23,6 +23,7 @@
 #pragma once
 
 #include <complex>
+#include <vector>
 
 namespace rw::fft {
 
@@ -53,6 +54,16 @@ public:
 // by M: a spectral filtering in one sweep, each block of rows filtered while in cache.
 // `in` is only read; it may be `out` itself.
 void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
+
+// The spectrum (sign -1, unscaled) of a convolution kernel laid out circularly on
+// `length` points, times `factor`: kernel[k] is the weight of offset firstOffset + k and
+// sits at index (firstOffset + k) mod length. A line zero-padded to `length`, transformed
+// with sign -1, multiplied by this spectrum and transformed back with sign +1 unscaled,
+// is `length` times its linear convolution with the kernel, free of wrap-around while
+// length >= line length + kernel.size() - 1. Needs -length <= firstOffset and
+// firstOffset + kernel.size() <= length.
+std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int firstOffset, int length,
+                                    Complex factor);
 
 // The smallest length >= minimum whose only prime factors are 2, 3, 5 and 7: the
 // lengths this adapter transforms fastest, for zero-padded convolutions. Throws

@@ -2,6 +2,7 @@
 // product it is built on against the schoolbook product.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include <gtest/gtest.h>
@@ -17,22 +18,30 @@ using rw::Complex;
 using rw::test::OwnedField;
 using rw::test::OwnedOutput;
 
+constexpr double kEps = std::numeric_limits<double>::epsilon();
+
 // The defining sum, written plainly: for every output sample (columns outer, rows
-// inner) every input sample (columns outer, rows inner), four Fresnel integrals per term.
+// inner) every input sample (columns outer, rows inner). The four Fresnel integrals of a
+// term are tabulated per (output, input) index pair beforehand: the same arguments, so
+// the same values as evaluating them in the innermost loop, in a fraction of the time.
 void literalForward(const rw::FieldIn& in, double z, double newSize, int n, std::vector<Complex>& out) {
     const int bigN = in.n;
     const double dn = newSize / (n - 1), dx = in.params.size / (bigN - 1);
     const double q = std::sqrt(1 / (2 * in.params.lambda * z));
+    std::vector<Complex> factor(std::size_t(n) * bigN);  // (output i, input k) at i * N + k
+    for (int i = 0; i < n; ++i)
+        for (int k = 0; k < bigN; ++k) {
+            const double dX = (k - bigN / 2) * dx - (i - n / 2) * dn;
+            factor[std::size_t(i) * bigN + k] = rw::fresnelF((2 * dX + dx) * q) - rw::fresnelF((2 * dX - dx) * q);
+        }
     out.assign(std::size_t(n) * n, 0.0);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             Complex sum = 0;
             for (int k = 0; k < bigN; ++k)
                 for (int l = 0; l < bigN; ++l) {
-                    const double dX = (k - bigN / 2) * dx - (i - n / 2) * dn;
-                    const double dY = (l - bigN / 2) * dx - (j - n / 2) * dn;
-                    const Complex kx = rw::fresnelF((2 * dX + dx) * q) - rw::fresnelF((2 * dX - dx) * q);
-                    const Complex ky = rw::fresnelF((2 * dY + dx) * q) - rw::fresnelF((2 * dY - dx) * q);
+                    const Complex kx = factor[std::size_t(i) * bigN + k];
+                    const Complex ky = factor[std::size_t(j) * bigN + l];
                     sum += Complex(0, -0.5) * kx * ky * in.at(l, k);
                 }
             out[std::size_t(i) * n + j] = sum;
@@ -54,15 +63,34 @@ double maxModulus(const std::vector<Complex>& v) {
 }
 
 TEST(DirectIntegration, MatchesLiteralSum) {
+    // fast: the output spacing equals the input spacing (Toeplitz kernel, transforms);
+    // otherwise the dense products. Odd and even sizes, n = N and n != N on both paths,
+    // short distances where a cell spans a few Fresnel zones.
     struct Case {
         int bigN, n;
         double size, newSize, z;
+        bool fast;
     } cases[] = {
-        {8, 8, 0.01, 0.01, 1.0},     {16, 9, 0.004, 0.006, 0.5},  {9, 16, 0.002, 0.01, 3.0},
-        {16, 16, 0.005, 0.002, 0.2}, {64, 9, 0.01, 0.03, 10.0},   {63, 10, 0.003, 0.003, 0.05},
-        {17, 31, 0.002, 0.05, 40.0},
+        {8, 8, 0.01, 0.01, 1.0, true},
+        {9, 9, 0.002, 0.002, 0.3, true},
+        {16, 16, 0.005, 0.005, 0.2, true},
+        {17, 17, 0.003, 0.003, 2.0, true},
+        {64, 64, 0.01, 0.01, 0.01, true},
+        {64, 64, 0.004, 0.004, 1.5, true},
+        {16, 24, 0.003, 0.003 * 23 / 15, 0.4, true},
+        {24, 16, 0.003, 0.003 / 23 * 15, 0.05, true},
+        {17, 40, 0.002, 0.002 / 16 * 39, 0.02, true},
+        {64, 64, 0.01, 0.01 * (1 + 3 * kEps), 0.01, true},  // at the edge of "equal"
+        {64, 64, 0.01, 0.01 * (1 + 1e-14), 0.01, false},
+        {16, 9, 0.004, 0.006, 0.5, false},
+        {9, 16, 0.002, 0.01, 3.0, false},
+        {16, 16, 0.005, 0.002, 0.2, false},
+        {64, 9, 0.01, 0.03, 10.0, false},
+        {63, 10, 0.003, 0.003, 0.05, false},
+        {17, 31, 0.002, 0.05, 40.0, false},
     };
     for (const Case& c : cases) {
+        ASSERT_EQ(rw::sameSpacing(c.n, c.newSize, c.bigN, c.size), c.fast) << "N " << c.bigN << " n " << c.n;
         const OwnedField f = randomField(c.bigN, c.size, 1e-6, c.bigN * 100 + c.n);
         OwnedOutput out(c.n);
         rw::propagateDirect(f.in(), c.z, c.newSize, out.view);
@@ -73,6 +101,21 @@ TEST(DirectIntegration, MatchesLiteralSum) {
             ASSERT_NEAR(std::abs(out.samples[s] - expected[s]), 0.0, tolerance)
                 << "N " << c.bigN << " n " << c.n << " sample " << s;
     }
+}
+
+TEST(DirectIntegration, SpacingsCountAsEqualOnlyWithinRounding) {
+    EXPECT_TRUE(rw::sameSpacing(1024, 0.01, 1024, 0.01));
+    EXPECT_TRUE(rw::sameSpacing(2048, 0.01 / 1023 * 2047, 1024, 0.01));
+    EXPECT_TRUE(rw::sameSpacing(8, -0.002, 8, -0.002));
+    EXPECT_TRUE(rw::sameSpacing(8, 0.0, 8, 0.0));  // every separation 0 either way
+    EXPECT_TRUE(rw::sameSpacing(1024, 0.01 * (1 + 3 * kEps), 1024, 0.01));
+    EXPECT_FALSE(rw::sameSpacing(1024, 0.01 * (1 + 8 * kEps), 1024, 0.01));
+    EXPECT_FALSE(rw::sameSpacing(1024, 0.01 * (1 + 1e-14), 1024, 0.01));
+    EXPECT_FALSE(rw::sameSpacing(8, 0.002, 8, -0.002));
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    EXPECT_FALSE(rw::sameSpacing(8, inf, 8, inf));
+    EXPECT_FALSE(rw::sameSpacing(8, nan, 8, nan));
+    EXPECT_FALSE(rw::sameSpacing(8, 0.01, 8, nan));
 }
 
 TEST(DirectIntegration, ZeroDistanceSamplesTheInputCells) {
@@ -105,15 +148,20 @@ TEST(DirectIntegration, ZeroDistanceSamplesTheInputCells) {
 
 TEST(DirectIntegration, BackwardsIsTheConjugateKernel) {
     // Fout(-z, Fin) = conj(Fout(z, conj(Fin))), exactly: the kernel for -z is the
-    // conjugate one.
+    // conjugate one. On another spacing (dense products) bit for bit; on the same
+    // spacing (transforms, whose rounding differs between a line and its conjugate) to
+    // rounding.
     const OwnedField f = randomField(12, 0.003, 1e-6, 5);
     OwnedField conjugated = f;
     for (Complex& s : conjugated.samples) s = std::conj(s);
-    OwnedOutput backwards(10), forwards(10);
-    rw::propagateDirect(f.in(), -0.4, 0.004, backwards.view);
-    rw::propagateDirect(conjugated.in(), 0.4, 0.004, forwards.view);
-    for (std::size_t s = 0; s < backwards.samples.size(); ++s)
-        EXPECT_EQ(backwards.samples[s], std::conj(forwards.samples[s]));
+    struct Case { double newSize, tolerance; } cases[] = {{0.004, 0.0}, {0.003 / 11 * 9, 1e-14}};
+    for (const Case& c : cases) {
+        OwnedOutput backwards(10), forwards(10);
+        rw::propagateDirect(f.in(), -0.4, c.newSize, backwards.view);
+        rw::propagateDirect(conjugated.in(), 0.4, c.newSize, forwards.view);
+        for (std::size_t s = 0; s < backwards.samples.size(); ++s)
+            EXPECT_LE(std::abs(backwards.samples[s] - std::conj(forwards.samples[s])), c.tolerance) << c.newSize;
+    }
 }
 
 TEST(ComplexProduct, MatchesSchoolbookProductOnRaggedShapes) {

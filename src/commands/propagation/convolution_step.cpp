@@ -10,16 +10,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185308;
 
-// Spectrum of the circular kernel of length L (offset t at index t mod L), times
-// `factor`: the product with a transformed line, transformed back, is the convolution.
-std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int half, int length,
-                                    Complex factor) {
-    std::vector<Complex> spectrum(length);
-    for (int t = -half; t <= half; ++t) spectrum[(t + length) % length] = factor * kernel[t + half];
-    fft::transformColumns(spectrum.data(), length, 1, length, -1, 1.0);
-    return spectrum;
-}
-
 }  // namespace
 
 std::vector<Complex> convolutionKernel(int n, double size, double lambda, double d) {
@@ -40,9 +30,9 @@ void convolutionStep(const FieldIn& in, double d, FieldOut& out) {
     const std::vector<Complex> kernel = convolutionKernel(n, in.params.size, in.params.lambda, d);
     const double p = kTwoPi / in.params.lambda * d;
     // The 1/L of the unscaled inverse transforms, and once the constant -i/2 exp(ip).
-    const std::vector<Complex> alongColumns = kernelSpectrum(kernel, half, length, 1.0 / length);
+    const std::vector<Complex> alongColumns = fft::kernelSpectrum(kernel, -half, length, 1.0 / length);
     const std::vector<Complex> alongRows =
-        kernelSpectrum(kernel, half, length, Complex(0, -0.5) * std::polar(1.0, p) / double(length));
+        fft::kernelSpectrum(kernel, -half, length, Complex(0, -0.5) * std::polar(1.0, p) / double(length));
 
     // Along y: each column padded to L.
     std::vector<Complex> work(std::size_t(length) * n);

@@ -1,11 +1,24 @@
 #include "direct_integration.hpp"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
+#include <new>
 
+#include "fft.hpp"
 #include "fresnel_integrals.hpp"
 
 namespace rw {
 namespace {
+
+// Relative agreement of the two spacings that counts as equal: four rounding steps.
+// newSize = size (n - 1) / (N - 1), however it is written, lands within two. The fast
+// path shifts the output coordinates x(j) by up to (n/2) |dn - dx|; the literal result
+// follows that shift coherently over the whole sum, so it must stay at the order of
+// the rounding of the coordinates themselves (measured: a relative 1e-14 on a 64-point
+// grid already moves the result by 5e-12 of its maximum).
+constexpr double kSpacingTolerance = 4 * std::numeric_limits<double>::epsilon();
 
 // F at a cell edge in the limit z -> 0+: the sign of the edge alone counts.
 Complex stepLimit(double edge) {
@@ -13,33 +26,19 @@ Complex stepLimit(double edge) {
     return {half, half};
 }
 
-}  // namespace
-
-SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z) {
-    SplitMatrix k(n, inputN);
-    const double dn = newSize / (n - 1);
-    const double dx = size / (inputN - 1);
-    const double lz = lambda * z;
-    const bool backwards = lz < 0;
-    const double q = std::sqrt(1 / (2 * std::fabs(lz)));  // NaN when lambda z is NaN
-    for (int l = 0; l < inputN; ++l) {
-        const double xIn = (l - inputN / 2) * dx;
-        for (int j = 0; j < n; ++j) {
-            const double d = xIn - (j - n / 2) * dn;
-            Complex factor;
-            if (lz == 0)
-                factor = stepLimit(2 * d + dx) - stepLimit(2 * d - dx);
-            else
-                factor = fresnelF((2 * d + dx) * q) - fresnelF((2 * d - dx) * q);
-            const std::size_t at = k.index(j, l);
-            k.re[at] = factor.real();
-            k.im[at] = backwards ? -factor.imag() : factor.imag();
-        }
-    }
-    return k;
+// The kernel along one axis for one input-output separation `d`, cell width dx; q as
+// in directKernel, lz = lambda z.
+Complex kernelFactor(double d, double dx, double q, double lz) {
+    const Complex factor = lz == 0 ? stepLimit(2 * d + dx) - stepLimit(2 * d - dx)
+                                   : fresnelF((2 * d + dx) * q) - fresnelF((2 * d - dx) * q);
+    return lz < 0 ? std::conj(factor) : factor;
 }
 
-void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out) {
+double edgeScale(double lz) { return std::sqrt(1 / (2 * std::fabs(lz))); }  // NaN for NaN lambda z
+
+Complex prefactor(double lz) { return {0.0, lz < 0 ? 0.5 : -0.5}; }
+
+void propagateDense(const FieldIn& in, double z, double newSize, FieldOut& out) {
     const int n = out.n, bigN = in.n;
     const SplitMatrix kernel = directKernel(n, newSize, bigN, in.params.size, in.params.lambda, z);
 
@@ -63,10 +62,85 @@ void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out)
     SplitMatrix result(n, n);
     multiply(alongY, transposed, result);
 
-    const bool backwards = in.params.lambda * z < 0;
-    const Complex pre(0.0, backwards ? 0.5 : -0.5);
+    const Complex pre = prefactor(in.params.lambda * z);
     for (std::size_t s = 0; s < sampleCount(n); ++s)
         out.samples[s] = pre * Complex(result.re[s], result.im[s]);
+}
+
+void propagateToeplitz(const FieldIn& in, double z, FieldOut& out) {
+    const int n = out.n, bigN = in.n;
+    const long long minimum = static_cast<long long>(n) + bigN - 1;
+    if (minimum > INT_MAX) throw std::bad_alloc();
+    const int length = fft::fastLength(static_cast<int>(minimum));
+    const std::vector<Complex> kernel = toeplitzKernel(n, bigN, in.params.size, in.params.lambda, z);
+    // The 1/L of the unscaled inverse transforms, and once the constant pre.
+    const std::vector<Complex> alongColumns = fft::kernelSpectrum(kernel, -(bigN - 1), length, 1.0 / length);
+    const std::vector<Complex> alongRows =
+        fft::kernelSpectrum(kernel, -(bigN - 1), length, prefactor(in.params.lambda * z) / double(length));
+
+    std::vector<Complex> work(std::size_t(length) * std::max(n, bigN));
+    // Along y: each input column padded to L; its first n samples are the output rows.
+    for (int c = 0; c < bigN; ++c)
+        std::copy(in.samples + std::size_t(c) * bigN, in.samples + std::size_t(c + 1) * bigN,
+                  work.begin() + std::size_t(c) * length);
+    fft::transformColumns(work.data(), length, bigN, length, -1, 1.0);
+    for (int c = 0; c < bigN; ++c)
+        for (int k = 0; k < length; ++k) work[std::size_t(c) * length + k] *= alongColumns[k];
+    fft::transformColumns(work.data(), length, bigN, length, +1, 1.0);
+
+    // Along x: the n x N result compacted in place (each column moves towards the
+    // front), each row padded to L columns.
+    for (int c = 1; c < bigN; ++c)
+        std::copy(work.begin() + std::size_t(c) * length, work.begin() + std::size_t(c) * length + n,
+                  work.begin() + std::size_t(c) * n);
+    std::fill(work.begin() + std::size_t(n) * bigN, work.begin() + std::size_t(n) * length, Complex(0));
+    fft::transformRows(work.data(), length, n, n, -1, 1.0);
+    for (int k = 0; k < length; ++k)
+        for (int r = 0; r < n; ++r) work[std::size_t(k) * n + r] *= alongRows[k];
+    fft::transformRows(work.data(), length, n, n, +1, 1.0);
+    std::copy(work.begin(), work.begin() + sampleCount(n), out.samples);
+}
+
+}  // namespace
+
+SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z) {
+    SplitMatrix k(n, inputN);
+    const double dn = newSize / (n - 1);
+    const double dx = size / (inputN - 1);
+    const double lz = lambda * z;
+    const double q = edgeScale(lz);
+    for (int l = 0; l < inputN; ++l) {
+        const double xIn = (l - inputN / 2) * dx;
+        for (int j = 0; j < n; ++j) {
+            const Complex factor = kernelFactor(xIn - (j - n / 2) * dn, dx, q, lz);
+            const std::size_t at = k.index(j, l);
+            k.re[at] = factor.real();
+            k.im[at] = factor.imag();
+        }
+    }
+    return k;
+}
+
+bool sameSpacing(int n, double newSize, int inputN, double size) {
+    const double dn = newSize / (n - 1), dx = size / (inputN - 1);
+    return std::fabs(dn - dx) <= kSpacingTolerance * std::fabs(dx);  // false for NaN and Inf
+}
+
+std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambda, double z) {
+    const double dx = size / (inputN - 1);
+    const double lz = lambda * z;
+    const double q = edgeScale(lz);
+    std::vector<Complex> kernel(std::size_t(n) + inputN - 1);
+    for (int t = -(inputN - 1); t <= n - 1; ++t)
+        kernel[std::size_t(t + inputN - 1)] = kernelFactor((n / 2 - inputN / 2 - t) * dx, dx, q, lz);
+    return kernel;
+}
+
+void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out) {
+    if (sameSpacing(out.n, newSize, in.n, in.params.size))
+        propagateToeplitz(in, z, out);
+    else
+        propagateDense(in, z, newSize, out);
 }
 
 }  // namespace rw

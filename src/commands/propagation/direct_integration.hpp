@@ -3,6 +3,8 @@
 // the Fresnel kernel integrated exactly over each input cell. Host-free.
 #pragma once
 
+#include <vector>
+
 #include "complex_product.hpp"
 #include "field.hpp"
 
@@ -19,9 +21,28 @@ namespace rw {
 //                 on an edge) and 0 outside the input grid.
 SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z);
 
+// Whether the output spacing newSize / (n - 1) equals the input spacing size / (N - 1)
+// to a relative 4 epsilon (a few rounding steps, whatever way newSize was computed from
+// size). Then x'(l) - x(j) = (l - j + n/2 - N/2) dx up to a shift of the order of the
+// rounding of the coordinates themselves, and K(j, l) depends on l - j alone (a
+// Toeplitz matrix).
+bool sameSpacing(int n, double newSize, int inputN, double size);
+
+// The n + N - 1 distinct values of the Toeplitz kernel, as convolution weights: index
+// t + N - 1 holds K(j, l) for j - l = t, t = -(N - 1) .. n - 1, the separation
+// x'(l) - x(j) taken as (n/2 - N/2 - t) dx, dx = size / (N - 1). Same cases of
+// lambda z as directKernel.
+std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambda, double z);
+
 // Fout(j, i) = pre * sum over k, l of Fin(l, k) K(i, k) K(j, l), pre = -i/2 (+i/2 for
-// lambda z < 0), computed as two complex matrix products, pre * K * Fin * K^T.
-// out.n is the new dimension; out.params is left to the caller.
+// lambda z < 0), that is pre * K * Fin * K^T.
+//   Equal spacings (sameSpacing): K * X is a linear convolution of each column of X
+//   with the toeplitzKernel weights, done by zero-padded transforms of a length
+//   L >= n + N - 1 with factors 2, 3, 5, 7 only, along the columns and then along the
+//   rows: O(L (n + N) log L). Scratch: L * max(n, N) complex samples.
+//   Otherwise: two dense complex matrix products, O(n N (n + N)).
+// out.n is the new dimension; out.params is left to the caller. Throws std::bad_alloc
+// or rw::Error("Not enough memory.") when scratch memory cannot be had.
 void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out);
 
 }  // namespace rw
