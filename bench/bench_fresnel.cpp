@@ -131,8 +131,11 @@ int main() {
         std::printf("%6d %12.4f %12.4f %12.4f %10.1f %12.2f\n", n, fast, lit, forv, lit / fast, fast / forv);
     }
 
-    std::printf("\nRWForward (n = N): two matrix products vs the literal sum vs RWForvard\n");
-    std::printf("%6s %12s %14s %12s %12s %12s\n", "N", "fast s", "literal s", "lit/fast", "forvard s", "fast/forvard");
+    std::printf("\nRWForward (n = N) vs RWForvard, same run. Same grid size: equal spacing, Toeplitz kernel,\n"
+                "transforms of length L >= 2N - 1; other grid size (1.5x): two dense matrix products.\n"
+                "agree = max |transforms - dense products| / max |output| on the same grid.\n");
+    std::printf("%6s %10s %10s %10s %10s %10s %12s %10s\n", "N", "toeplitz s", "dense s", "forvard s",
+                "toep/forv", "dense/forv", "lit/toeplitz", "agree");
     double literalPerTerm = 0;
     {
         const int small = 32;
@@ -140,20 +143,30 @@ int main() {
         Output out(small);
         const double t = medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, out.view); }, 3);
         literalPerTerm = t / std::pow(double(small), 4);
-        std::printf("%6d %12s %14.4f   (literal timed at N = %d: %.1f ns per term; larger N scaled by N^4)\n",
-                    small, "", t, small, literalPerTerm * 1e9);
+        std::printf("%6d   literal sum %.4f s (%.1f ns per term; larger N scaled by N^4)\n", small, t,
+                    literalPerTerm * 1e9);
     }
-    for (int n : {64, 256, 1024}) {
+    for (int n : {64, 256, 512, 1024}) {
         const Field f(n, 0.004);
-        Output out(n), c(n);
+        Output fast(n), dense(n), c(n);
+        const int reps = n >= 1024 ? 1 : 3;
         rw::forvard(0.5, f.in(), c.view);
-        const double fast = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.004, out.view); }, 3);
-        const double lit = n <= 64 ? medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, out.view); }, 1)
+        rw::propagateDirect(f.in(), 0.5, 0.004, fast.view);  // plans made outside the timing
+        const double toep = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.004, fast.view); }, 5);
+        const double dns = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.006, dense.view); }, reps);
+        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, 5);
+        const double lit = n <= 64 ? medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, dense.view); }, 1)
                                    : literalPerTerm * std::pow(double(n), 4);
-        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, 3);
-        std::printf("%6d %12.4f %14.1f%s %10.0f %12.4f %12.2f\n", n, fast, lit, n <= 64 ? " " : "*", lit / fast, forv, fast / forv);
+        rw::propagateDirectDense(f.in(), 0.5, 0.004, dense.view);
+        double worst = 0, top = 0;
+        for (std::size_t s = 0; s < fast.samples.size(); ++s) {
+            worst = std::max(worst, std::abs(fast.samples[s] - dense.samples[s]));
+            top = std::max(top, std::abs(dense.samples[s]));
+        }
+        std::printf("%6d %10.4f %10.4f %10.4f %10.2f %10.1f %11.0f%s %10.1e\n", n, toep, dns, forv, toep / forv,
+                    dns / forv, lit / toep, n <= 64 ? " " : "*", worst / top);
     }
-    std::printf("* scaled from the literal time per term\n");
+    std::printf("* literal time scaled from the time per term\n");
     std::printf("\nPeak extra memory of RWFresnel: one L x N complex array, L >= 1.5 N (L = 1536 at N = 1024):\n"
                 "3 planes of N x N doubles (the doubled-grid algorithm holds 16).\n");
     return 0;

@@ -14,8 +14,12 @@
 %   Every output sample is the Fresnel diffraction integral over the input field,
 %   the kernel integrated exactly over each input cell (Fresnel integrals). Both
 %   grids take the spacing as side/(dimension - 1), centred on index dimension/2.
-%   No transform is used, so the new grid is free in size and dimension; the cost
-%   grows as n*N*(n + N). No constant phase exp(ikz) is applied.
+%   The new grid is free in size and dimension; in general the cost grows as
+%   n*N*(n + N). When the new spacing equals the input's, NewSize/(n - 1) =
+%   size/(N - 1) (NewSize = size with n = N, for instance), the kernel depends on
+%   index differences only and each axis is a zero-padded FFT convolution: the
+%   cost falls to about (n + N)*max(n, N)*log(n + N), a few times one RWForvard.
+%   No constant phase exp(ikz) is applied.
 %   Fout is an n x (n + 1) field with NewSize and n in its parameter column.
 %
 %   Example (far field of a circular aperture on a wider grid):

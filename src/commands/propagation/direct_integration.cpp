@@ -38,7 +38,9 @@ double edgeScale(double lz) { return std::sqrt(1 / (2 * std::fabs(lz))); }  // N
 
 Complex prefactor(double lz) { return {0.0, lz < 0 ? 0.5 : -0.5}; }
 
-void propagateDense(const FieldIn& in, double z, double newSize, FieldOut& out) {
+}  // namespace
+
+void propagateDirectDense(const FieldIn& in, double z, double newSize, FieldOut& out) {
     const int n = out.n, bigN = in.n;
     const SplitMatrix kernel = directKernel(n, newSize, bigN, in.params.size, in.params.lambda, z);
 
@@ -67,7 +69,7 @@ void propagateDense(const FieldIn& in, double z, double newSize, FieldOut& out) 
         out.samples[s] = pre * Complex(result.re[s], result.im[s]);
 }
 
-void propagateToeplitz(const FieldIn& in, double z, FieldOut& out) {
+void propagateDirectToeplitz(const FieldIn& in, double z, FieldOut& out) {
     const int n = out.n, bigN = in.n;
     const long long minimum = static_cast<long long>(n) + bigN - 1;
     if (minimum > INT_MAX) throw std::bad_alloc();
@@ -100,8 +102,6 @@ void propagateToeplitz(const FieldIn& in, double z, FieldOut& out) {
     fft::transformRows(work.data(), length, n, n, +1, 1.0);
     std::copy(work.begin(), work.begin() + sampleCount(n), out.samples);
 }
-
-}  // namespace
 
 SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z) {
     SplitMatrix k(n, inputN);
@@ -138,9 +138,9 @@ std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambd
 
 void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out) {
     if (sameSpacing(out.n, newSize, in.n, in.params.size))
-        propagateToeplitz(in, z, out);
+        propagateDirectToeplitz(in, z, out);
     else
-        propagateDense(in, z, newSize, out);
+        propagateDirectDense(in, z, newSize, out);
 }
 
 }  // namespace rw

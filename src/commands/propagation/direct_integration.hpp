@@ -45,4 +45,9 @@ std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambd
 // or rw::Error("Not enough memory.") when scratch memory cannot be had.
 void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out);
 
+// The two paths of propagateDirect on their own (for tests and benchmarks): the dense
+// products for any spacing; the transforms, taking the output spacing as the input's.
+void propagateDirectDense(const FieldIn& in, double z, double newSize, FieldOut& out);
+void propagateDirectToeplitz(const FieldIn& in, double z, FieldOut& out);
+
 }  // namespace rw
