@@ -4,14 +4,7 @@ args = argv ();
 if (! isempty (args))
   addpath (args{1});
 end
-
-function t = median_time (fn, repeats)
-  times = zeros (1, repeats);
-  for k = 1:repeats
-    tic; out = fn (); times(k) = toc;
-  end
-  t = median (times);
-end
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_median_time
 
 function G = octave_mix (F1, F2)
   n = rows (F1);
@@ -60,8 +53,8 @@ for n = [1024, 2048]
     out = jobs{k, 3} ();
   end
   for k = 1:rows (jobs)
-    a = median_time (jobs{k, 2}, 9);
-    b = median_time (jobs{k, 3}, 9);
+    a = bench_median_time (jobs{k, 2}, 9);
+    b = bench_median_time (jobs{k, 3}, 9);
     printf ('%-34s %6d %12.4f %12.4f %8.2f\n', jobs{k, 1}, n, a, b, a / b);
   end
 end
@@ -78,6 +71,6 @@ for n = [256, 512, 1024, 2048]
   [c, r] = meshgrid (0:n-1);
   P = angle (exp (1i * (0.3 * c + 2e-4 * (r - n / 2).^2)));
   out = RWPhaseUnwrap (1, P);
-  t = median_time (@() RWPhaseUnwrap (1, P), 5);
+  t = bench_median_time (@() RWPhaseUnwrap (1, P), 5);
   printf ('%-34s %6d %12.4f %16.2f\n', '', n, t, t / n^2 * 1e9);
 end

@@ -3,15 +3,8 @@
 % Usage: octave bench_elements_modes.m MEX_DIR
 args = argv ();
 addpath (args{1});
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_median_time
 repeats = 5;
-
-function t = median_time (fn, repeats)
-  times = zeros (1, repeats);
-  for k = 1:repeats
-    tic; out = fn (); times(k) = toc;
-  end
-  t = median (times);
-end
 
 function G = octave_zernike (S, x, R, A)
   % Z(4, 2) = (4 rho^4 - 3 rho^2) sin(2 theta), as a user writes it.
@@ -53,8 +46,8 @@ for n = [1024 2048]
            'RWGaussHermite',    @() RWGaussHermite(2, 1, 1, w0, F),   hermite_octave; ...
            'RWGain',            @() RWGain(1, 0.5, 2, F),             gain_octave};
   for k = 1:rows (cases)
-    ours = median_time (cases{k, 2}, repeats);
-    theirs = median_time (cases{k, 3}, repeats);
+    ours = bench_median_time (cases{k, 2}, repeats);
+    theirs = bench_median_time (cases{k, 3}, repeats);
     printf ('%-18s %6d %10.4f %10.4f %7.2f\n', cases{k, 1}, n, ours, theirs, ours / theirs);
   end
 end

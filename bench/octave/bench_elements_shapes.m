@@ -4,16 +4,8 @@
 % Usage: octave bench_elements_shapes.m MEX_DIR
 args = argv ();
 addpath (args{1});
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_median_time
 repeats = 7;
-
-function t = median_time (fn, repeats)
-  out = fn ();   % warm-up
-  times = zeros (1, repeats);
-  for k = 1:repeats
-    tic; out = fn (); times(k) = toc;
-  end
-  t = median (times);
-end
 
 function G = octave_rect (S, x, w, h, xs, ys, phi)
   [X, Y] = meshgrid (x);
@@ -79,8 +71,8 @@ for n = [1024 2048]
            'RWAxicon',             @() RWAxicon(3.1, 1.5, 1e-4, 2e-4, F), ...
                                    @() octave_axicon(S, x, k, theta, 1e-4, 2e-4)};
   for c = 1:rows (cases)
-    ours = median_time (cases{c, 2}, repeats);
-    theirs = median_time (cases{c, 3}, repeats);
+    ours = bench_median_time (cases{c, 2}, repeats, true);
+    theirs = bench_median_time (cases{c, 3}, repeats, true);
     printf ('%-22s %6d %10.4f %10.4f %7.2f\n', cases{c, 1}, n, ours, theirs, ours / theirs);
   end
 end

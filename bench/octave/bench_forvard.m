@@ -6,13 +6,6 @@
 % planning included) and the peak memory of each beyond its input, in fields (16 N^2 bytes).
 1;
 
-function G = script_forvard (z, F)
-  n = rows (F); size = F(1, end); lambda = F(2, end);
-  [fx, fy] = meshgrid (((0:n-1) - floor (n / 2)) / size);
-  H = exp (-1i * pi * lambda * z * (fx .^ 2 + fy .^ 2));
-  G = ifft2 (ifftshift (fftshift (fft2 (F(:, 1:n))) .* H)) * exp (2i * pi * abs (z) / lambda);
-end
-
 function kb = status_kb (key)
   text = fileread ('/proc/self/status');
   kb = str2double (regexp (text, [key ':\s*(\d+)'], 'tokens', 'once'){1});
@@ -26,16 +19,9 @@ function fields = peak_extra (fn, n)
   fields = (status_kb ('VmHWM') - before) * 1024 / (16 * n ^ 2);
 end
 
-function t = median_time (fn, repeats)
-  t = zeros (1, repeats);
-  for k = 1:repeats
-    tic; out = fn (); t(k) = toc;
-  end
-  t = median (t);
-end
-
 args = argv ();
 addpath (args{1});
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # script_forvard, bench_median_time
 default_threads = fftw ('threads');
 z = 0.5;
 printf ('%6s %9s %9s %9s %7s | %9s %7s | %9s | %8s %8s\n', 'N', 'RWForvard', 'script_1t', ...
@@ -47,16 +33,20 @@ for n = [256 512 1024 2048]
   F(1:3, end) = [0.01; 1e-6; n];
   repeats = max (3, round (2 ^ 22 / n ^ 2));
 
+  % The plug-in's FFTW plans take the thread count of the FFTW library it shares with
+  % Octave; make them (on the first call) with one thread, as designed.
+  fftw ('threads', 1);
   clear RWForvard;
   tic; G = RWForvard (z, F); first = toc;
-  t_rw = median_time (@() RWForvard (z, F), repeats);
+  fftw ('threads', default_threads);
+  t_rw = bench_median_time (@() RWForvard (z, F), repeats);
 
   fftw ('threads', 1);
   script_forvard (z, F);
-  t_1 = median_time (@() script_forvard (z, F), repeats);
+  t_1 = bench_median_time (@() script_forvard (z, F), repeats);
   fftw ('threads', default_threads);
   script_forvard (z, F);
-  t_d = median_time (@() script_forvard (z, F), repeats);
+  t_d = bench_median_time (@() script_forvard (z, F), repeats);
 
   mem_rw = peak_extra (@() RWForvard (z, F), n);
   mem_scr = peak_extra (@() script_forvard (z, F), n);

@@ -3,15 +3,8 @@
 % Usage: octave bench_readout_power_profiles.m MEX_DIR
 args = argv ();
 addpath (args{1});
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_median_time
 repeats = 7;
-
-function t = median_time (fn, repeats)
-  times = zeros (1, repeats);
-  for k = 1:repeats
-    tic; out = fn (); times(k) = toc;
-  end
-  t = median (times);
-end
 
 function [G, NC] = octave_normal (S, cell_size)
   NC = sum (abs (S(:)) .^ 2) * cell_size ^ 2;
@@ -40,8 +33,8 @@ for n = [1024 2048]
            'RWMultIntensity',       @() RWMultIntensity(I, F),    @() sqrt(I) .* S; ...
            'RWMultIntensity uint8', @() RWMultIntensity(U, F),    @() sqrt(double(U)) .* S};
   for k = 1:rows (cases)
-    ours = median_time (cases{k, 2}, repeats);
-    theirs = median_time (cases{k, 3}, repeats);
+    ours = bench_median_time (cases{k, 2}, repeats);
+    theirs = bench_median_time (cases{k, 3}, repeats);
     printf ('%-22s %6d %10.4f %10.4f %7.2f\n', cases{k, 1}, n, ours, theirs, ours / theirs);
   end
 end

@@ -7,18 +7,9 @@
 % the same machine load.
 1;
 
-function [ta, tb] = paired_times (fa, fb, repeats)
-  ta = zeros (1, repeats); tb = ta;
-  out = fa (); out = fb ();
-  for k = 1:repeats
-    tic; out = fa (); ta(k) = toc;
-    tic; out = fb (); tb(k) = toc;
-  end
-  ta = median (ta); tb = median (tb);
-end
-
 args = argv ();
 addpath (args{1});
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_paired_times
 printf ('%6s  %-37s %9s %9s %7s\n', 'N', 'command / base', 'command', 'base', 'ratio');
 for n = [256 512 1024]
   [x, y] = meshgrid (((0:n-1) - n / 2) * 0.01 / n);
@@ -35,7 +26,7 @@ for n = [256 512 1024]
     'RWConvert / RWLens', @() RWConvert (S), @() RWLens (2, 0, 0, F)
   };
   for k = 1:size (cases, 1)
-    [ta, tb] = paired_times (cases{k, 2}, cases{k, 3}, repeats);
+    [ta, tb] = bench_paired_times (cases{k, 2}, cases{k, 3}, repeats);
     printf ('%6d  %-37s %9.4f %9.4f %7.2f\n', n, cases{k, 1}, ta, tb, ta / tb);
     fflush (stdout);
   end
