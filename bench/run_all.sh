@@ -76,6 +76,7 @@ propagator_tables() {
   awk -F, '
     NR == 1 { next }
     {
+      gsub(/\*/, "\\*", $2)                    # markdown: A*S*A is not emphasis
       if (!($1 in seen)) { seen[$1] = 1; order[++commands] = $1; script[$1] = $2 }
       if (!($3 in sizeSeen)) { sizeSeen[$3] = 1; sizes[++nsizes] = $3 + 0 }
       ratio[$1, $3] = $6
