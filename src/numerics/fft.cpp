@@ -17,6 +17,10 @@
 
 #include <fftw3.h>
 
+#if !defined(_WIN32)
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -55,6 +59,32 @@ struct LineShape {
     }
 };
 
+// The host may share its FFTW library with the plug-ins and tell it to plan with several
+// threads (Octave does after any fft). Our plans stay single-threaded: a command starts
+// no threads, and threaded plans of these small blocks ran 2-7x slower. The threads API
+// is looked up at run time, so nothing changes where it is absent.
+class SingleThreadPlanning {
+public:
+    SingleThreadPlanning() {
+#if !defined(_WIN32)
+        get_ = reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "fftw_planner_nthreads"));
+        set_ = reinterpret_cast<void (*)(int)>(dlsym(RTLD_DEFAULT, "fftw_plan_with_nthreads"));
+#endif
+        if (get_ && set_) saved_ = get_();
+        if (saved_ != 1) set_(1);
+    }
+    ~SingleThreadPlanning() {
+        if (saved_ != 1) set_(saved_);
+    }
+    SingleThreadPlanning(const SingleThreadPlanning&) = delete;
+    SingleThreadPlanning& operator=(const SingleThreadPlanning&) = delete;
+
+private:
+    int (*get_)() = nullptr;
+    void (*set_)(int) = nullptr;
+    int saved_ = 1;
+};
+
 class Engine {
 public:
     // Transforms the lines of `shape` starting at `data`, in place.
@@ -85,6 +115,7 @@ private:
         if (found != plans_.end()) return found->second.get();
         // FFTW_ESTIMATE never touches the arrays, so the caller's data serve for planning.
         int n = shape.length;
+        const SingleThreadPlanning singleThread;
         fftw_plan made = fftw_plan_many_dft(1, &n, shape.howmany, asFftw(data), nullptr, shape.stride,
                                             shape.dist, asFftw(data), nullptr, shape.stride, shape.dist,
                                             shape.sign, FFTW_ESTIMATE);
