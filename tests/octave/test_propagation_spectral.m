@@ -196,3 +196,16 @@
 %!   rw_assert_error (@() cmd{1} (1, zeros (8)), 'Input field is not a Raywright field.');
 %!   rw_assert_error (@() cmd{1} (1, F(:, 1:8)), 'Input field is not a Raywright field.');
 %! end
+
+%!test
+%! ## The host's FFTW thread setting neither changes the results nor is changed by them.
+%! F = RWCircAperture (0.002, 0, 0, RWBegin (0.01, 1e-6, 96));
+%! saved = fftw ('threads');
+%! fftw ('threads', 1);
+%! single_threaded = RWForvard (0.3, F);
+%! fftw ('threads', 4);
+%! x = fft2 (rand (64));
+%! assert (RWForvard (0.3, F), single_threaded);
+%! assert (RWFresnel (0.3, F), RWFresnel (0.3, F));
+%! assert (fftw ('threads'), 4);
+%! fftw ('threads', saved);
