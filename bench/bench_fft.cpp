@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "fft.hpp"
 #include "field.hpp"
 #include "field_fft.hpp"
@@ -24,18 +25,9 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using rw::bench::median;
+using rw::bench::secondsOf;
 
-double secondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 // Peak resident memory since the last reset, in bytes (Linux).
 void resetPeakMemory() { std::ofstream("/proc/self/clear_refs") << "5"; }

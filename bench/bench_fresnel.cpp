@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "convolution_step.hpp"
 #include "direct_integration.hpp"
 #include "fft.hpp"
@@ -18,16 +19,6 @@ namespace {
 
 using rw::Complex;
 
-double medianSeconds(const std::function<void()>& run, int repeats) {
-    std::vector<double> t;
-    for (int k = 0; k < repeats; ++k) {
-        const auto start = std::chrono::steady_clock::now();
-        run();
-        t.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
 
 struct Field {
     std::vector<Complex> samples;
@@ -110,9 +101,9 @@ int main() {
     {
         volatile double sink = 0;
         const int count = 2000000;
-        const double t = medianSeconds([&] {
+        const double t = rw::bench::medianSeconds(3, [&] {
             for (int k = 0; k < count; ++k) { double s, c; rw::fresnelIntegrals(k * 1e-5, s, c); sink = sink + s + c; }
-        }, 3);
+        });
         std::printf("%.1f ns per evaluation (x from 0 to 20)\n", t / count * 1e9);
     }
 
@@ -125,9 +116,9 @@ int main() {
         rw::convolutionStep(f.in(), 0.5, a.view);  // plans made outside the timing
         literalConvolution(f.in(), 0.5, b.view);
         rw::forvard(0.5, f.in(), c.view);
-        const double fast = medianSeconds([&] { rw::convolutionStep(f.in(), 0.5, a.view); }, reps);
-        const double lit = medianSeconds([&] { literalConvolution(f.in(), 0.5, b.view); }, reps);
-        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, reps);
+        const double fast = rw::bench::medianSeconds(reps, [&] { rw::convolutionStep(f.in(), 0.5, a.view); });
+        const double lit = rw::bench::medianSeconds(reps, [&] { literalConvolution(f.in(), 0.5, b.view); });
+        const double forv = rw::bench::medianSeconds(reps, [&] { rw::forvard(0.5, f.in(), c.view); });
         std::printf("%6d %12.4f %12.4f %12.4f %10.1f %12.2f\n", n, fast, lit, forv, lit / fast, fast / forv);
     }
 
@@ -141,7 +132,7 @@ int main() {
         const int small = 32;
         const Field f(small, 0.004);
         Output out(small);
-        const double t = medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, out.view); }, 3);
+        const double t = rw::bench::medianSeconds(3, [&] { literalDirect(f.in(), 0.5, 0.004, out.view); });
         literalPerTerm = t / std::pow(double(small), 4);
         std::printf("%6d   literal sum %.4f s (%.1f ns per term; larger N scaled by N^4)\n", small, t,
                     literalPerTerm * 1e9);
@@ -152,10 +143,10 @@ int main() {
         const int reps = n >= 1024 ? 1 : 3;
         rw::forvard(0.5, f.in(), c.view);
         rw::propagateDirect(f.in(), 0.5, 0.004, fast.view);  // plans made outside the timing
-        const double toep = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.004, fast.view); }, 5);
-        const double dns = medianSeconds([&] { rw::propagateDirect(f.in(), 0.5, 0.006, dense.view); }, reps);
-        const double forv = medianSeconds([&] { rw::forvard(0.5, f.in(), c.view); }, 5);
-        const double lit = n <= 64 ? medianSeconds([&] { literalDirect(f.in(), 0.5, 0.004, dense.view); }, 1)
+        const double toep = rw::bench::medianSeconds(5, [&] { rw::propagateDirect(f.in(), 0.5, 0.004, fast.view); });
+        const double dns = rw::bench::medianSeconds(reps, [&] { rw::propagateDirect(f.in(), 0.5, 0.006, dense.view); });
+        const double forv = rw::bench::medianSeconds(5, [&] { rw::forvard(0.5, f.in(), c.view); });
+        const double lit = n <= 64 ? rw::bench::medianSeconds(1, [&] { literalDirect(f.in(), 0.5, 0.004, dense.view); })
                                    : literalPerTerm * std::pow(double(n), 4);
         rw::propagateDirectDense(f.in(), 0.5, 0.004, dense.view);
         double worst = 0, top = 0;

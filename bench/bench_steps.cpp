@@ -11,28 +11,10 @@
 #include <random>
 #include <vector>
 
+#include "bench_timing.hpp"
 #include "field.hpp"
 #include "forvard.hpp"
 #include "steps.hpp"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double secondsOf(const std::function<void()>& work) {
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double medianOf(int repeats, const std::function<void()>& work) {
-    std::vector<double> t;
-    for (int k = 0; k < repeats; ++k) t.push_back(secondsOf(work));
-    std::sort(t.begin(), t.end());
-    return t[t.size() / 2];
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<int> sizes;
@@ -58,9 +40,9 @@ int main(int argc, char** argv) {
         const int repeats = std::max(3, int((1 << 22) / (double(n) * n)));
         const int several = 5;
         rw::forvard(0.5, in, out);  // plans made before timing
-        const double one = medianOf(repeats, [&] { rw::propagateSteps(1e-3, 1, index.data(), in, out); });
-        const double many = medianOf(repeats, [&] { rw::propagateSteps(1e-3, several, index.data(), in, out); });
-        const double forvard = medianOf(repeats, [&] { rw::forvard(0.5, in, out); });
+        const double one = rw::bench::medianSeconds(repeats, [&] { rw::propagateSteps(1e-3, 1, index.data(), in, out); });
+        const double many = rw::bench::medianSeconds(repeats, [&] { rw::propagateSteps(1e-3, several, index.data(), in, out); });
+        const double forvard = rw::bench::medianSeconds(repeats, [&] { rw::forvard(0.5, in, out); });
         const double perStep = (many - one) / (several - 1);
         std::printf("%6d %12.5f %12.5f %12.5f %12.2f %12.2f\n", n, one, perStep, forvard,
                     perStep / forvard, one / forvard);
