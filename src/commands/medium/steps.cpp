@@ -17,9 +17,6 @@ constexpr double kFourPi = 12.566370616;
 // runs of this many contiguous samples instead of one sample per column.
 constexpr int kBlockRows = 16;
 
-inline ComplexPair pair(const Complex& z) { return {z.real(), z.imag()}; }
-inline Complex complex(ComplexPair z) { return {z.re, z.im}; }
-
 // Everything a half step needs besides the field. One half step solves, for every line,
 // (u(p-1) + u(p+1)) / q + (-2/q + i g) u(p) = i A u_old(p) - (second difference of u_old
 // across the lines) / q, with u = 0 at positions 0, n - 2 and n - 1.
@@ -28,13 +25,12 @@ struct Scheme {
     int lastLine = 0;   // 2 floor((n - 2) / 2): lines 1 to lastLine are solved
     double a = 0;       // A = 4 k / dz
     double invQ = 0;    // 1 / spacing^2, spacing = size / (n - 1)
-    std::vector<double> g;  // A - k n_im at every sample, column-major like the field
     // The absorbing layer's addition to g by position along a line: the row sweep
     // (odd and even rows) and the column sweep.
     std::vector<double> absorbOddRow, absorbEvenRow, absorbColumn;
 };
 
-Scheme makeScheme(double dz, long long nsteps, const Complex* index, const GridParams& p) {
+Scheme makeScheme(double dz, long long nsteps, const GridParams& p) {
     Scheme s;
     const int n = p.n;
     s.n = n;
@@ -44,9 +40,6 @@ Scheme makeScheme(double dz, long long nsteps, const Complex* index, const GridP
     s.a = (kFourPi / p.lambda) / h;
     const double spacing = p.size / (n - 1);
     s.invQ = 1.0 / (spacing * spacing);
-
-    s.g.resize(sampleCount(n));
-    for (std::size_t i = 0; i < s.g.size(); ++i) s.g[i] = s.a - kTwoPi * index[i].imag() / p.lambda;
 
     // The layer's strength falls as 1/nsteps, so a whole run absorbs about the same at
     // the edge (amplitude e^-10) whatever the number of steps.
@@ -85,25 +78,6 @@ inline ComplexPair reciprocal(ComplexPair z) {
     return {(imaginaryLarger ? ratio : 1.0) * scale, -(imaginaryLarger ? 1.0 : ratio) * scale};
 }
 
-// One elimination step of the line equation at a position: from the coefficients of the
-// position before (u(p-1) = e u(p) + f) to those of this one.
-inline void eliminate(const Scheme& s, ComplexPair oldHere, ComplexPair oldBefore,
-                      ComplexPair oldAfter, double g, ComplexPair ePrev, ComplexPair fPrev,
-                      ComplexPair& eNext, ComplexPair& fNext) {
-    const ComplexPair rhs = s.a * timesI(oldHere) -
-                            s.invQ * ((oldBefore + oldAfter) - 2.0 * oldHere);
-    // diagonal - subdiagonal * e, the off-diagonals being -1/q
-    const ComplexPair pivot{-2.0 * s.invQ + s.invQ * ePrev.re, g + s.invQ * ePrev.im};
-    const ComplexPair inverse = reciprocal(pivot);
-    eNext = (-s.invQ) * inverse;
-    fNext = (rhs - s.invQ * fPrev) * inverse;
-}
-
-// Multiplies every sample by its factor.
-void applyPhase(Complex* u, const std::vector<Complex>& factor) {
-    for (std::size_t i = 0; i < factor.size(); ++i) u[i] *= factor[i];
-}
-
 // The two sweeps differ only in how a line runs through the field: the sample at
 // position p of line L sits at L * lineStride + p * positionStride.
 struct Direction {
@@ -112,68 +86,175 @@ struct Direction {
     const std::vector<double>* absorbEvenLine;
 };
 
+// The lines of a sweep are solved kBlockRows at a time; block b holds lines
+// 1 + b * kBlockRows on. Per-lane values of a block are kept in arrays of kBlockRows,
+// real and imaginary parts apart, so that the loops over the lanes vectorise.
+int blockCount(const Scheme& s) { return (s.lastLine + kBlockRows - 1) / kBlockRows; }
+
+// The elimination of a line equation depends on the medium, the layer and dz only, never
+// on the field: the reciprocal pivots 1 / (diagonal - subdiagonal * e) of every line and
+// position, computed once per call and shared by all steps. Entry
+// (b * n + p) * kBlockRows + i is line 1 + b * kBlockRows + i at position p.
+struct Elimination {
+    std::vector<double> re, im;
+};
+
+Elimination eliminate(const Scheme& s, const Direction& d, const Complex* index, double lambda) {
+    const int n = s.n;
+    const std::size_t ls = d.lineStride, ps = d.positionStride;
+    Elimination t;
+    t.re.assign(std::size_t(blockCount(s)) * n * kBlockRows, 0.0);
+    t.im.assign(t.re.size(), 0.0);
+    for (int b = 0; b < blockCount(s); ++b) {
+        const int first = 1 + b * kBlockRows;
+        const int lines = std::min(kBlockRows, s.lastLine - first + 1);
+        double eRe[kBlockRows] = {}, eIm[kBlockRows] = {}, g[kBlockRows];
+        for (int p = 1; p <= n - 3; ++p) {
+            for (int i = 0; i < kBlockRows; ++i) {
+                g[i] = s.a;  // lanes past the last line: any nonzero pivot
+                if (i >= lines) continue;
+                const int line = first + i;
+                const double absorb = line % 2 == 0 ? (*d.absorbEvenLine)[p] : (*d.absorbOddLine)[p];
+                g[i] = (s.a - kTwoPi * index[line * ls + p * ps].imag() / lambda) + absorb;
+            }
+            double* invRe = &t.re[(std::size_t(b) * n + p) * kBlockRows];
+            double* invIm = &t.im[(std::size_t(b) * n + p) * kBlockRows];
+            for (int i = 0; i < kBlockRows; ++i) {
+                // diagonal - subdiagonal * e, the off-diagonals being -1/q
+                const ComplexPair pivot{-2.0 * s.invQ + s.invQ * eRe[i], g[i] + s.invQ * eIm[i]};
+                const ComplexPair inverse = reciprocal(pivot);
+                invRe[i] = inverse.re;
+                invIm[i] = inverse.im;
+                eRe[i] = -s.invQ * inverse.re;
+                eIm[i] = -s.invQ * inverse.im;
+            }
+        }
+    }
+    return t;
+}
+
+// The phase factor of a sample, or its square.
+inline void phaseFactor(const Complex& quarter, bool squared, double& re, double& im) {
+    re = quarter.real();
+    im = quarter.imag();
+    if (squared) {
+        const double r = re * re - im * im, i = re * im + im * re;
+        re = r;
+        im = i;
+    }
+}
+
+// z *= (re, im), written out so that it vectorises (std::complex checks for NaN).
+inline void multiply(Complex& z, double re, double im) {
+    z = Complex(z.real() * re - z.imag() * im, z.real() * im + z.imag() * re);
+}
+
+// Multiplies every sample by its factor.
+void applyPhase(Complex* u, const std::vector<Complex>& factor) {
+    for (std::size_t i = 0; i < factor.size(); ++i) multiply(u[i], factor[i].real(), factor[i].imag());
+}
+
+// Scratch of a sweep: the elimination's f of one block at every position, and the old
+// samples of the line before the block.
+struct SweepWork {
+    std::vector<double> fRe, fIm;
+    std::vector<Complex> beforeOld;
+    explicit SweepWork(int n)
+        : fRe(std::size_t(n + 1) * kBlockRows), fIm(fRe.size()), beforeOld(n) {}
+};
+
 // One half step: lines 1 to lastLine solved, kBlockRows of them side by side so that the
 // recurrences of the elimination overlap instead of waiting on each other. Each solved
 // sample is written multiplied by its phase factor (squared when `squared`), the lines
 // the sweep leaves alone are multiplied afterwards, and line 0 comes out zero. The old
 // samples of the line before a block are kept aside before the block is written, so every
 // right-hand side sees the field as it stood before the sweep.
-void sweep(const Scheme& s, const Direction& d, Complex* u, const std::vector<Complex>& phase,
-           bool squared, std::vector<ComplexPair>& e, std::vector<ComplexPair>& f,
-           std::vector<Complex>& beforeOld) {
+void sweep(const Scheme& s, const Direction& d, const Elimination& elimination, Complex* u,
+           const std::vector<Complex>& phase, bool squared, SweepWork& w) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
-    auto factor = [&](std::size_t at) { return squared ? phase[at] * phase[at] : phase[at]; };
+    const double a = s.a, invQ = s.invQ;
     for (int p = 0; p < n; ++p) {
-        beforeOld[p] = u[p * ps];
+        w.beforeOld[p] = u[p * ps];
         u[p * ps] = Complex(0.0, 0.0);
     }
-    const int block = kBlockRows;
-    for (int first = 1; first <= s.lastLine; first += block) {
+    constexpr int block = kBlockRows;
+    for (int b = 0; b < blockCount(s); ++b) {
+        const int first = 1 + b * block;
         const int lines = std::min(block, s.lastLine - first + 1);
-        for (int i = 0; i < lines; ++i) e[block + i] = f[block + i] = ComplexPair{};
+        const double* invRe = &elimination.re[std::size_t(b) * n * block];
+        const double* invIm = &elimination.im[std::size_t(b) * n * block];
+        for (int i = 0; i < block; ++i) w.fRe[block + i] = w.fIm[block + i] = 0.0;
+        // Old samples of the lines first - 1 to first + block at one position; lanes past
+        // line first + lines stay zero.
+        double oldRe[block + 2] = {}, oldIm[block + 2] = {};
         for (int p = 1; p <= n - 3; ++p) {
-            const std::size_t at = p * ps + first * ls;
-            const Complex* here = u + at;
-            const double* g = s.g.data() + at;
-            const double* absorbOdd = d.absorbOddLine->data();
-            const double* absorbEven = d.absorbEvenLine->data();
-            const ComplexPair* ePrev = &e[std::size_t(p) * block];
-            const ComplexPair* fPrev = &f[std::size_t(p) * block];
-            ComplexPair* eNext = &e[std::size_t(p + 1) * block];
-            ComplexPair* fNext = &f[std::size_t(p + 1) * block];
-            for (int i = 0; i < lines; ++i) {
-                const Complex before = i == 0 ? beforeOld[p] : here[(i - 1) * ls];
-                const double absorb = (first + i) % 2 == 0 ? absorbEven[p] : absorbOdd[p];
-                eliminate(s, pair(here[i * ls]), pair(before), pair(here[(i + 1) * ls]),
-                          g[i * ls] + absorb, ePrev[i], fPrev[i], eNext[i], fNext[i]);
+            const Complex* here = u + p * ps + first * ls;
+            oldRe[0] = w.beforeOld[p].real();
+            oldIm[0] = w.beforeOld[p].imag();
+            for (int i = 0; i <= lines; ++i) {
+                oldRe[i + 1] = here[i * ls].real();
+                oldIm[i + 1] = here[i * ls].imag();
             }
-            beforeOld[p] = here[(lines - 1) * ls];
+            w.beforeOld[p] = here[(lines - 1) * ls];
+            const double* ir = invRe + std::size_t(p) * block;
+            const double* ii = invIm + std::size_t(p) * block;
+            const double* fPrevRe = &w.fRe[std::size_t(p) * block];
+            const double* fPrevIm = &w.fIm[std::size_t(p) * block];
+            double* fNextRe = &w.fRe[std::size_t(p + 1) * block];
+            double* fNextIm = &w.fIm[std::size_t(p + 1) * block];
+            for (int i = 0; i < block; ++i) {
+                // i A u_old - (second difference across the lines) / q, less the
+                // subdiagonal's share of f, over the pivot
+                const double hr = oldRe[i + 1], hi = oldIm[i + 1];
+                const double dr = (oldRe[i] + oldRe[i + 2]) - 2.0 * hr;
+                const double di = (oldIm[i] + oldIm[i + 2]) - 2.0 * hi;
+                const double tr = (a * -hi - invQ * dr) - invQ * fPrevRe[i];
+                const double ti = (a * hr - invQ * di) - invQ * fPrevIm[i];
+                fNextRe[i] = ir[i] * tr - ii[i] * ti;
+                fNextIm[i] = ir[i] * ti + tr * ii[i];
+            }
         }
         const std::size_t base = first * ls;
         for (int i = 0; i < lines; ++i) {
             u[base + i * ls + (n - 1) * ps] = u[base + i * ls + (n - 2) * ps] = Complex(0.0, 0.0);
             u[base + i * ls] = Complex(0.0, 0.0);
         }
-        // Back substitution: e at position p + 1 is overwritten by the solution at p,
-        // from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p).
-        for (int i = 0; i < lines; ++i) e[std::size_t(n - 2) * block + i] = f[std::size_t(n - 2) * block + i];
+        // Back substitution from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p),
+        // where e(p) = -(1/q) / pivot(p - 1).
+        double valueRe[block], valueIm[block];
+        for (int i = 0; i < block; ++i) {
+            valueRe[i] = w.fRe[std::size_t(n - 2) * block + i];
+            valueIm[i] = w.fIm[std::size_t(n - 2) * block + i];
+        }
         for (int p = n - 3; p >= 1; --p) {
             const std::size_t at = base + p * ps;
-            const ComplexPair* value = &e[std::size_t(p + 1) * block];
-            ComplexPair* ep = &e[std::size_t(p) * block];
-            const ComplexPair* fp = &f[std::size_t(p) * block];
             for (int i = 0; i < lines; ++i) {
                 const std::size_t k = at + i * ls;
-                u[k] = complex(value[i]) * factor(k);
-                if (p >= 2) ep[i] = ep[i] * value[i] + fp[i];
+                double fr, fi;
+                phaseFactor(phase[k], squared, fr, fi);
+                u[k] = Complex(valueRe[i] * fr - valueIm[i] * fi, valueRe[i] * fi + valueIm[i] * fr);
+            }
+            if (p < 2) break;
+            const double* ir = invRe + std::size_t(p - 1) * block;
+            const double* ii = invIm + std::size_t(p - 1) * block;
+            const double* fRe = &w.fRe[std::size_t(p) * block];
+            const double* fIm = &w.fIm[std::size_t(p) * block];
+            for (int i = 0; i < block; ++i) {
+                const double er = -invQ * ir[i], ei = -invQ * ii[i];
+                const double vr = valueRe[i] * er - valueIm[i] * ei;
+                const double vi = valueRe[i] * ei + er * valueIm[i];
+                valueRe[i] = vr + fRe[i];
+                valueIm[i] = vi + fIm[i];
             }
         }
     }
     for (int line = s.lastLine + 1; line < n; ++line)
         for (int p = 0; p < n; ++p) {
             const std::size_t k = line * ls + p * ps;
-            u[k] *= factor(k);
+            double fr, fi;
+            phaseFactor(phase[k], squared, fr, fi);
+            multiply(u[k], fr, fi);
         }
 }
 
@@ -186,7 +267,7 @@ void propagateSteps(double dz, long long nsteps, const Complex* index, const Fie
     std::copy(in.samples, in.samples + sampleCount(n), out.samples);
     if (nsteps <= 0 || dz == 0.0) return;  // zero distance: nothing changes
 
-    const Scheme s = makeScheme(dz, nsteps, index, in.params);
+    const Scheme s = makeScheme(dz, nsteps, in.params);
     // The real part of the index as phase factors over a quarter step, applied in a
     // symmetric split: dz/4 before the first step, dz/2 between the two half steps and
     // between steps, dz/4 after the last: every step applies the phase of dz.
@@ -204,15 +285,16 @@ void propagateSteps(double dz, long long nsteps, const Complex* index, const Fie
         quarterPhase[i] = lastFactor;
     }
 
-    std::vector<ComplexPair> e(std::size_t(n + 1) * kBlockRows), f(e.size());
-    std::vector<Complex> beforeOld(n);
     const Direction rows{1, std::size_t(n), &s.absorbOddRow, &s.absorbEvenRow};
     const Direction columns{std::size_t(n), 1, &s.absorbColumn, &s.absorbColumn};
+    const Elimination rowElimination = eliminate(s, rows, index, in.params.lambda);
+    const Elimination columnElimination = eliminate(s, columns, index, in.params.lambda);
+    SweepWork work(n);
     Complex* u = out.samples;
     applyPhase(u, quarterPhase);
     for (long long step = 1; step <= nsteps; ++step) {
-        sweep(s, rows, u, quarterPhase, true, e, f, beforeOld);
-        sweep(s, columns, u, quarterPhase, step != nsteps, e, f, beforeOld);
+        sweep(s, rows, rowElimination, u, quarterPhase, true, work);
+        sweep(s, columns, columnElimination, u, quarterPhase, step != nsteps, work);
     }
 }
 
