@@ -158,7 +158,8 @@ int main() {
                     dns / forv, lit / toep, n <= 64 ? " " : "*", worst / top);
     }
     std::printf("* literal time scaled from the time per term\n");
-    std::printf("\nPeak extra memory of RWFresnel: one L x N complex array, L >= 1.5 N (L = 1536 at N = 1024):\n"
-                "3 planes of N x N doubles (the doubled-grid algorithm holds 16).\n");
+    std::printf("\nPeak extra memory of RWFresnel: one block of 16 padded lines, 16 x L complex samples, L >= 1.5 N\n"
+                "(0.4 MB at N = 1024, L = 1536), besides the output; the doubled-grid algorithm holds 16 planes\n"
+                "of N x N doubles.\n");
     return 0;
 }

@@ -9,7 +9,9 @@
 // place, rows gathered into a kept buffer). The 1D plans for such blocks are estimated
 // in well under a millisecond and run within about 1.2x of a measured 2D plan, so the
 // first call of a size is as fast as the later ones and nothing needs wisdom or a call
-// count. The blocks also let callers work on the spectrum while it is in cache (filter2d).
+// count. The blocks also let callers work on the spectrum while it is in cache (filter2d,
+// and the fused convolutions, which take each block of lines from padding to result in
+// one visit: one sweep over memory per axis instead of several).
 //
 // Plans are kept for the life of the plug-in, keyed by line length, block count, stride,
 // distance, sign and FFTW's alignment class of the data.
@@ -36,6 +38,9 @@ namespace rw::fft {
 namespace {
 
 constexpr int kBlock = 16;  // lines per block: 16 rows of doubles pairs = 256 bytes per column
+// Columns per block of a fused convolution: a few padded columns stay within the
+// per-core L2 cache (4 x 3072 samples = 192 KiB); more measured no faster.
+constexpr int kColumnBlock = 4;
 
 struct PlanDeleter {
     void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }
@@ -89,6 +94,9 @@ class Engine {
 public:
     // Transforms the lines of `shape` starting at `data`, in place.
     void run(const LineShape& shape, Complex* data) { fftw_execute_dft(plan(shape, data), asFftw(data), asFftw(data)); }
+
+    // Makes the plan of `shape` now (so that a later run cannot fail).
+    void prepare(const LineShape& shape, Complex* data) { plan(shape, data); }
 
     // A scratch buffer of at least `count` samples, kept between calls.
     Complex* scratch(std::size_t count) {
@@ -191,6 +199,49 @@ void rowPass(Complex* data, int length, int count, int ld, int sign, double fact
     }
 }
 
+// The fused convolution of `count` lines, `blockLines` at a time in the scratch buffer
+// (sample c of line k at buffer[k * length + c]): `gather(buffer, first line, lines)`
+// fills a block, zero padding included; it is transformed, multiplied by the spectrum and
+// transformed back while in cache; `scatter(buffer, first line, lines)` writes it out.
+// Every plan and the buffer are had before anything is written, so a failure leaves
+// the output untouched.
+template <class Gather, class Scatter>
+void convolveInBlocks(int count, int length, const std::vector<Complex>& spectrum, int blockLines, Gather&& gather,
+                      Scatter&& scatter) {
+    if (count == 0) return;
+    Engine& e = engine();
+    const int full = std::min(blockLines, count), rest = count % full;
+    Complex* buffer = e.scratch(std::size_t(full) * length);
+    const int alignment = alignmentOf(buffer);
+    auto shape = [&](int b, int sign) { return LineShape{length, b, 1, length, sign, alignment}; };
+    for (int sign : {-1, 1}) {
+        e.prepare(shape(full, sign), buffer);
+        if (rest) e.prepare(shape(rest, sign), buffer);
+    }
+    const Complex* w = spectrum.data();
+    for (int i0 = 0; i0 < count; i0 += full) {
+        const int b = std::min(full, count - i0);
+        gather(buffer, i0, b);
+        e.run(shape(b, -1), buffer);
+        for (int k = 0; k < b; ++k) {
+            Complex* line = buffer + std::size_t(k) * length;
+            for (int c = 0; c < length; ++c) line[c] *= w[c];
+        }
+        e.run(shape(b, +1), buffer);
+        scatter(buffer, i0, b);
+    }
+}
+
+// The transform length of a fused convolution (the spectrum's), its arguments checked.
+int convolutionLength(int inLength, int outLength, int count, const std::vector<Complex>& spectrum) {
+    if (spectrum.size() > std::size_t(std::numeric_limits<int>::max())) throw std::bad_alloc();
+    const int length = int(spectrum.size());
+    checkArguments(length, count, 1);
+    if (inLength < 0 || outLength < 0 || inLength > length || outLength > length)
+        throw Error("Convolution line longer than the transform length.");
+    return length;
+}
+
 }  // namespace
 
 void transformColumns(Complex* data, int length, int count, int ld, int sign, double scaling) {
@@ -207,6 +258,48 @@ void transformRows(Complex* data, int length, int count, int ld, int sign, doubl
     if (ld < count) throw Error("Leading dimension smaller than the number of rows.");
     const double factor = 1.0 / divisorFor(scaling, length);
     rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
+}
+
+void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+                     const std::vector<Complex>& spectrum) {
+    const int length = convolutionLength(inLength, outLength, count, spectrum);
+    if (inLd < inLength || outLd < outLength) throw Error("Leading dimension smaller than the line length.");
+    convolveInBlocks(
+        count, length, spectrum, kColumnBlock,
+        [&](Complex* buffer, int j0, int b) {
+            for (int k = 0; k < b; ++k) {
+                Complex* line = buffer + std::size_t(k) * length;
+                std::memcpy(line, in + std::size_t(j0 + k) * inLd, std::size_t(inLength) * sizeof(Complex));
+                std::fill(line + inLength, line + length, Complex(0));
+            }
+        },
+        [&](const Complex* buffer, int j0, int b) {
+            for (int k = 0; k < b; ++k)
+                std::memcpy(out + std::size_t(j0 + k) * outLd, buffer + std::size_t(k) * length,
+                            std::size_t(outLength) * sizeof(Complex));
+        });
+}
+
+void convolveRows(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+                  const std::vector<Complex>& spectrum) {
+    const int length = convolutionLength(inLength, outLength, count, spectrum);
+    if (inLd < count || outLd < count) throw Error("Leading dimension smaller than the number of rows.");
+    convolveInBlocks(
+        count, length, spectrum, kBlock,
+        [&](Complex* buffer, int i0, int b) {
+            for (int c = 0; c < inLength; ++c) {
+                const Complex* src = in + std::size_t(c) * inLd + i0;
+                for (int k = 0; k < b; ++k) buffer[std::size_t(k) * length + c] = src[k];
+            }
+            for (int k = 0; k < b; ++k)
+                std::fill(buffer + std::size_t(k) * length + inLength, buffer + std::size_t(k + 1) * length, Complex(0));
+        },
+        [&](const Complex* buffer, int i0, int b) {
+            for (int c = 0; c < outLength; ++c) {
+                Complex* dst = out + std::size_t(c) * outLd + i0;
+                for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * length + c];
+            }
+        });
 }
 
 std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int firstOffset, int length,

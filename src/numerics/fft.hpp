@@ -65,6 +65,23 @@ void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFi
 std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int firstOffset, int length,
                                     Complex factor);
 
+// Linear convolution of `count` lines by zero-padded transforms of `length` points, each
+// block of lines in one pass while in cache: a line's first `inLength` samples, padded
+// with zeros to `length`, are transformed with sign -1 unscaled, multiplied by
+// `spectrum` (its `length` values, e.g. from kernelSpectrum carrying the 1/length),
+// transformed back with sign +1 unscaled, and the first `outLength` samples of the
+// result are written out. Needs inLength, outLength <= length.
+//   convolveColumns: line j of the input is in[j * inLd + r], r < inLength (inLd >=
+//                    inLength); of the output out[j * outLd + r], r < outLength.
+//   convolveRows:    line i is row i: element c at in[c * inLd + i], c < inLength; of the
+//                    output at out[c * outLd + i], c < outLength (inLd, outLd >= count).
+// `in` is only read; it may be `out` itself when inLd == outLd (each block of lines is
+// read whole before it is written). Nothing outside the output lines is written.
+void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+                     const std::vector<Complex>& spectrum);
+void convolveRows(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+                  const std::vector<Complex>& spectrum);
+
 // The smallest length >= minimum whose only prime factors are 2, 3, 5 and 7: the
 // lengths this adapter transforms fastest, for zero-padded convolutions. Throws
 // std::bad_alloc when no such length fits in an int (no array that long can be had).

@@ -235,6 +235,122 @@ TEST(Filter2d, EqualsTransformMultiplyInverseTransformAndLeavesInputAlone) {
     }
 }
 
+// A linear convolution and its fused transform version: line x (inLength samples) with
+// kernel weights for offsets firstOffset .. firstOffset + kernel - 1, outputs 0 .. outLength - 1,
+// transforms of `length` points (long enough that nothing wraps onto those outputs).
+struct ConvolutionCase {
+    int inLength, outLength, kernelSize, firstOffset, length, count;
+};
+
+// out[r] = factor * sum over j of x[j] kernel[r - j - firstOffset], written plainly.
+std::vector<Complex> literalConvolution(const std::vector<Complex>& x, const ConvolutionCase& t, const Grid& kernel,
+                                        Complex factor) {
+    std::vector<Complex> out(t.outLength);
+    for (int r = 0; r < t.outLength; ++r)
+        for (int j = 0; j < t.inLength; ++j) {
+            const int k = r - j - t.firstOffset;
+            if (k >= 0 && k < t.kernelSize) out[r] += factor * x[j] * kernel[k];
+        }
+    return out;
+}
+
+const ConvolutionCase kConvolutionCases[] = {
+    {9, 9, 9, -4, 14, 7},     // odd N, kernel -N/2 .. N/2, L >= N + N/2
+    {8, 8, 9, -4, 12, 5},     // even N, the same
+    {7, 5, 11, -6, 11, 20},   // N = 7 in, n = 5 out, offsets -(N - 1) .. n - 1, L = n + N - 1
+    {6, 9, 14, -5, 15, 37},   // N = 6 in, n = 9 out; several blocks and a remainder
+};
+
+TEST(FusedConvolution, ColumnsAndRowsEqualTheLiteralConvolutionAndWriteOnlyTheirOutput) {
+    const Complex factor(0.3, -1.1);
+    const Complex untouched(7.0, -7.0);
+    for (const ConvolutionCase& t : kConvolutionCases) {
+        const Grid kernel = randomGrid(t.kernelSize, t.length);
+        const std::vector<Complex> spectrum =
+            rw::fft::kernelSpectrum(kernel, t.firstOffset, t.length, factor / double(t.length));
+        // Columns: input leading dimension inLength + 2, output outLength + 3.
+        const int inLd = t.inLength + 2, outLd = t.outLength + 3;
+        const Grid x = randomGrid(std::size_t(inLd) * t.count, t.count);
+        const Grid copy = x;
+        Grid y(std::size_t(outLd) * t.count, untouched);
+        rw::fft::convolveColumns(x.data(), t.inLength, inLd, y.data(), t.outLength, outLd, t.count, spectrum);
+        EXPECT_EQ(x, copy);
+        for (int j = 0; j < t.count; ++j) {
+            const std::vector<Complex> line(x.begin() + j * inLd, x.begin() + j * inLd + t.inLength);
+            const std::vector<Complex> want = literalConvolution(line, t, kernel, factor);
+            for (int r = 0; r < outLd; ++r) {
+                const Complex got = y[std::size_t(j) * outLd + r];
+                if (r < t.outLength) EXPECT_LT(std::abs(got - want[r]), 1e-13) << "N " << t.inLength << " column " << j;
+                else EXPECT_EQ(got, untouched);
+            }
+        }
+        // Rows: `count` rows of arrays with leading dimensions count + 3 (in), count + 1 (out).
+        const int rowsIn = t.count + 3, rowsOut = t.count + 1;
+        const Grid xr = randomGrid(std::size_t(rowsIn) * t.inLength, 100 + t.count);
+        Grid yr(std::size_t(rowsOut) * t.outLength, untouched);
+        rw::fft::convolveRows(xr.data(), t.inLength, rowsIn, yr.data(), t.outLength, rowsOut, t.count, spectrum);
+        for (int i = 0; i < rowsOut; ++i) {
+            std::vector<Complex> line(t.inLength);
+            for (int c = 0; c < t.inLength && i < t.count; ++c) line[c] = xr[std::size_t(c) * rowsIn + i];
+            const std::vector<Complex> want = literalConvolution(line, t, kernel, factor);
+            for (int c = 0; c < t.outLength; ++c) {
+                const Complex got = yr[std::size_t(c) * rowsOut + i];
+                if (i < t.count) EXPECT_LT(std::abs(got - want[c]), 1e-13) << "N " << t.inLength << " row " << i;
+                else EXPECT_EQ(got, untouched);
+            }
+        }
+    }
+}
+
+TEST(FusedConvolution, InPlaceEqualsOutOfPlaceAndTheUnfusedTransformSequence) {
+    for (const ConvolutionCase& t : kConvolutionCases) {
+        const Grid kernel = randomGrid(t.kernelSize, 3 * t.length);
+        const std::vector<Complex> spectrum = rw::fft::kernelSpectrum(kernel, t.firstOffset, t.length, 1.0 / t.length);
+        // Columns of an array with leading dimension L: the unfused sequence transforms
+        // the padded columns there, multiplies, transforms back.
+        const int ld = t.length;
+        Grid x = randomGrid(std::size_t(ld) * t.count, 9 + t.count);
+        for (int j = 0; j < t.count; ++j)
+            std::fill(x.begin() + j * ld + t.inLength, x.begin() + (j + 1) * ld, Complex(0));
+        Grid unfused = x;
+        rw::fft::transformColumns(unfused.data(), t.length, t.count, ld, -1, 1.0);
+        for (int j = 0; j < t.count; ++j)
+            for (int k = 0; k < t.length; ++k) unfused[std::size_t(j) * ld + k] *= spectrum[k];
+        rw::fft::transformColumns(unfused.data(), t.length, t.count, ld, +1, 1.0);
+        Grid inPlace = x;
+        rw::fft::convolveColumns(inPlace.data(), t.inLength, ld, inPlace.data(), t.outLength, ld, t.count, spectrum);
+        for (int j = 0; j < t.count; ++j)
+            for (int r = 0; r < ld; ++r) {
+                const std::size_t at = std::size_t(j) * ld + r;
+                EXPECT_LT(std::abs(inPlace[at] - (r < t.outLength ? unfused[at] : x[at])), 1e-13);
+            }
+        // The same lines as rows (the transposed array), in place.
+        Grid rows(x.size());
+        for (int j = 0; j < t.count; ++j)
+            for (int r = 0; r < ld; ++r) rows[std::size_t(r) * t.count + j] = x[std::size_t(j) * ld + r];
+        rw::fft::convolveRows(rows.data(), t.inLength, t.count, rows.data(), t.outLength, t.count, t.count, spectrum);
+        for (int j = 0; j < t.count; ++j)
+            for (int r = 0; r < t.outLength; ++r)
+                EXPECT_LT(std::abs(rows[std::size_t(r) * t.count + j] - unfused[std::size_t(j) * ld + r]), 1e-13);
+    }
+}
+
+TEST(FusedConvolution, RefusesLinesLongerThanTheTransformWithoutTouchingData) {
+    const std::vector<Complex> spectrum(8, 1.0);
+    const Grid x = randomGrid(40, 1);
+    Grid y(40, 2.0);
+    const Grid before = y;
+    EXPECT_THROW(rw::fft::convolveColumns(x.data(), 9, 10, y.data(), 8, 10, 4, spectrum), rw::Error);
+    EXPECT_THROW(rw::fft::convolveColumns(x.data(), 8, 10, y.data(), 9, 10, 4, spectrum), rw::Error);
+    EXPECT_THROW(rw::fft::convolveColumns(x.data(), 8, 7, y.data(), 8, 10, 4, spectrum), rw::Error);
+    EXPECT_THROW(rw::fft::convolveRows(x.data(), 9, 4, y.data(), 8, 4, 4, spectrum), rw::Error);
+    EXPECT_THROW(rw::fft::convolveRows(x.data(), 8, 3, y.data(), 8, 4, 4, spectrum), rw::Error);
+    EXPECT_THROW(rw::fft::convolveRows(x.data(), 0, 4, y.data(), 0, 4, 4, std::vector<Complex>()), rw::Error);
+    EXPECT_EQ(y, before);
+    rw::fft::convolveColumns(x.data(), 8, 10, y.data(), 8, 10, 0, spectrum);  // no lines: nothing to do
+    EXPECT_EQ(y, before);
+}
+
 TEST(FastLength, SmallestLengthWithFactorsTwoToSevenOnly) {
     const std::pair<int, int> cases[] = {{0, 1},     {1, 1},       {11, 12},     {1536, 1536},
                                          {2047, 2048}, {1031, 1050}, {2003, 2016}};

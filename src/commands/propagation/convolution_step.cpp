@@ -34,25 +34,9 @@ void convolutionStep(const FieldIn& in, double d, FieldOut& out) {
     const std::vector<Complex> alongRows =
         fft::kernelSpectrum(kernel, -half, length, Complex(0, -0.5) * std::polar(1.0, p) / double(length));
 
-    // Along y: each column padded to L.
-    std::vector<Complex> work(std::size_t(length) * n);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) work[std::size_t(c) * length + r] = in.at(r, c);
-    fft::transformColumns(work.data(), length, n, length, -1, 1.0);
-    for (int c = 0; c < n; ++c)
-        for (int k = 0; k < length; ++k) work[std::size_t(c) * length + k] *= alongColumns[k];
-    fft::transformColumns(work.data(), length, n, length, +1, 1.0);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) out.at(r, c) = work[std::size_t(c) * length + r];
-
-    // Along x: each row padded to L, the array now N rows by L columns.
-    std::fill(work.begin() + sampleCount(n), work.end(), Complex(0));
-    std::copy(out.samples, out.samples + sampleCount(n), work.begin());
-    fft::transformRows(work.data(), length, n, n, -1, 1.0);
-    for (int k = 0; k < length; ++k)
-        for (int r = 0; r < n; ++r) work[std::size_t(k) * n + r] *= alongRows[k];
-    fft::transformRows(work.data(), length, n, n, +1, 1.0);
-    std::copy(work.begin(), work.begin() + sampleCount(n), out.samples);
+    // Along y, then along x in place: each line padded to L in the transform adapter.
+    fft::convolveColumns(in.samples, n, n, out.samples, n, n, n, alongColumns);
+    fft::convolveRows(out.samples, n, n, out.samples, n, n, n, alongRows);
 }
 
 }  // namespace rw

@@ -19,8 +19,10 @@ std::vector<Complex> convolutionKernel(int n, double size, double lambda, double
 // p = 6.283185308 d / lambda: the kernel is separable, so one 1D convolution along the
 // columns, then one along the rows, each by transforms of length L >= N + N/2 (no
 // wrap-around reaches an output sample). Any N, odd included. Fills out.samples only.
-// Scratch: L x N complex samples (about 3 planes of N x N doubles). Throws
-// std::bad_alloc or rw::Error("Not enough memory.") when scratch cannot be had.
+// Each axis is one fused pass of the transform adapter (fft::convolveColumns, then
+// fft::convolveRows in place on out). Scratch: one block of padded lines, a few L
+// samples. Throws std::bad_alloc or rw::Error("Not enough memory.") when scratch
+// cannot be had.
 void convolutionStep(const FieldIn& in, double d, FieldOut& out);
 
 }  // namespace rw

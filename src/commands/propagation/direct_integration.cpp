@@ -80,27 +80,11 @@ void propagateDirectToeplitz(const FieldIn& in, double z, FieldOut& out) {
     const std::vector<Complex> alongRows =
         fft::kernelSpectrum(kernel, -(bigN - 1), length, prefactor(in.params.lambda * z) / double(length));
 
-    std::vector<Complex> work(std::size_t(length) * std::max(n, bigN));
-    // Along y: each input column padded to L; its first n samples are the output rows.
-    for (int c = 0; c < bigN; ++c)
-        std::copy(in.samples + std::size_t(c) * bigN, in.samples + std::size_t(c + 1) * bigN,
-                  work.begin() + std::size_t(c) * length);
-    fft::transformColumns(work.data(), length, bigN, length, -1, 1.0);
-    for (int c = 0; c < bigN; ++c)
-        for (int k = 0; k < length; ++k) work[std::size_t(c) * length + k] *= alongColumns[k];
-    fft::transformColumns(work.data(), length, bigN, length, +1, 1.0);
-
-    // Along x: the n x N result compacted in place (each column moves towards the
-    // front), each row padded to L columns.
-    for (int c = 1; c < bigN; ++c)
-        std::copy(work.begin() + std::size_t(c) * length, work.begin() + std::size_t(c) * length + n,
-                  work.begin() + std::size_t(c) * n);
-    std::fill(work.begin() + std::size_t(n) * bigN, work.begin() + std::size_t(n) * length, Complex(0));
-    fft::transformRows(work.data(), length, n, n, -1, 1.0);
-    for (int k = 0; k < length; ++k)
-        for (int r = 0; r < n; ++r) work[std::size_t(k) * n + r] *= alongRows[k];
-    fft::transformRows(work.data(), length, n, n, +1, 1.0);
-    std::copy(work.begin(), work.begin() + sampleCount(n), out.samples);
+    // Along y: each input column padded to L; its first n samples are the n x N
+    // intermediate. Along x: each of its rows padded to L; the first n samples are out.
+    std::vector<Complex> alongY(std::size_t(n) * bigN);
+    fft::convolveColumns(in.samples, bigN, bigN, alongY.data(), n, n, bigN, alongColumns);
+    fft::convolveRows(alongY.data(), bigN, n, out.samples, n, n, n, alongRows);
 }
 
 SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z) {

@@ -39,7 +39,8 @@ std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambd
 //   Equal spacings (sameSpacing): K * X is a linear convolution of each column of X
 //   with the toeplitzKernel weights, done by zero-padded transforms of a length
 //   L >= n + N - 1 with factors 2, 3, 5, 7 only, along the columns and then along the
-//   rows: O(L (n + N) log L). Scratch: L * max(n, N) complex samples.
+//   rows, each axis one fused pass of the transform adapter: O(L (n + N) log L).
+//   Scratch: the n x N intermediate and one block of padded lines.
 //   Otherwise: two dense complex matrix products, O(n N (n + N)).
 // out.n is the new dimension; out.params is left to the caller. Throws std::bad_alloc
 // or rw::Error("Not enough memory.") when scratch memory cannot be had.
