@@ -154,99 +154,145 @@ void applyPhase(Complex* u, const std::vector<Complex>& factor) {
     for (std::size_t i = 0; i < factor.size(); ++i) multiply(u[i], factor[i].real(), factor[i].imag());
 }
 
-// Scratch of a sweep: the elimination's f of one block at every position, and the old
-// samples of the line before the block.
+// The samples of one block of lines while it is solved, lane-major with real and imaginary
+// parts apart: lane j at position p is entry p * kLanes + j and holds line first - 1 + j.
+// Lane 0 is the line before the block (its samples from before the sweep), lanes 1 to
+// kBlockRows the block's own lines, the last lane the line after; lanes past the last
+// line are zero. Solving a block in this copy keeps its work in cache and its loops
+// contiguous in either sweep direction.
+constexpr int kLanes = kBlockRows + 2;
+
 struct SweepWork {
-    std::vector<double> fRe, fIm;
-    std::vector<Complex> beforeOld;
+    std::vector<double> re, im;
+    std::vector<Complex> beforeOld;  // the line before the current block, as it stood
     explicit SweepWork(int n)
-        : fRe(std::size_t(n + 1) * kBlockRows), fIm(fRe.size()), beforeOld(n) {}
+        : re(std::size_t(n) * kLanes), im(re.size()), beforeOld(n) {}
 };
 
+// Asks for the cache lines of `count` consecutive samples ahead of their use. A row
+// sweep reads each column's share of a block (kBlockRows samples) from another page,
+// which the hardware does not prefetch.
+inline void prefetch(const Complex* first, int count) {
+#if defined(__GNUC__)
+    const char* begin = reinterpret_cast<const char*>(first);
+    const char* last = reinterpret_cast<const char*>(first + count) - 1;
+    for (const char* at = begin; at < last; at += 64) __builtin_prefetch(at);
+    __builtin_prefetch(last);
+#else
+    (void)first;
+    (void)count;
+#endif
+}
+
+// Positions ahead of the current one whose samples a row sweep prefetches.
+constexpr int kPrefetchDistance = 8;
+
 // One half step: lines 1 to lastLine solved, kBlockRows of them side by side so that the
-// recurrences of the elimination overlap instead of waiting on each other. Each solved
-// sample is written multiplied by its phase factor (squared when `squared`), the lines
-// the sweep leaves alone are multiplied afterwards, and line 0 comes out zero. The old
-// samples of the line before a block are kept aside before the block is written, so every
-// right-hand side sees the field as it stood before the sweep.
+// recurrences of the elimination overlap instead of waiting on each other. Every
+// right-hand side sees the field as it stood before the sweep. Each solved sample is
+// written multiplied by its phase factor (squared when `squared`), the lines the sweep
+// leaves alone are multiplied afterwards, and line 0 comes out zero.
 void sweep(const Scheme& s, const Direction& d, const Elimination& elimination, Complex* u,
            const std::vector<Complex>& phase, bool squared, SweepWork& w) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
+    const bool linesContiguous = ps == 1;  // choose the loop order that streams the field
     const double a = s.a, invQ = s.invQ;
     for (int p = 0; p < n; ++p) {
         w.beforeOld[p] = u[p * ps];
         u[p * ps] = Complex(0.0, 0.0);
     }
     constexpr int block = kBlockRows;
+    double* re = w.re.data();
+    double* im = w.im.data();
     for (int b = 0; b < blockCount(s); ++b) {
         const int first = 1 + b * block;
         const int lines = std::min(block, s.lastLine - first + 1);
-        const double* invRe = &elimination.re[std::size_t(b) * n * block];
-        const double* invIm = &elimination.im[std::size_t(b) * n * block];
-        for (int i = 0; i < block; ++i) w.fRe[block + i] = w.fIm[block + i] = 0.0;
-        // Old samples of the lines first - 1 to first + block at one position; lanes past
-        // line first + lines stay zero.
-        double oldRe[block + 2] = {}, oldIm[block + 2] = {};
-        for (int p = 1; p <= n - 3; ++p) {
-            const Complex* here = u + p * ps + first * ls;
-            oldRe[0] = w.beforeOld[p].real();
-            oldIm[0] = w.beforeOld[p].imag();
-            for (int i = 0; i <= lines; ++i) {
-                oldRe[i + 1] = here[i * ls].real();
-                oldIm[i + 1] = here[i * ls].imag();
-            }
-            w.beforeOld[p] = here[(lines - 1) * ls];
-            const double* ir = invRe + std::size_t(p) * block;
-            const double* ii = invIm + std::size_t(p) * block;
-            const double* fPrevRe = &w.fRe[std::size_t(p) * block];
-            const double* fPrevIm = &w.fIm[std::size_t(p) * block];
-            double* fNextRe = &w.fRe[std::size_t(p + 1) * block];
-            double* fNextIm = &w.fIm[std::size_t(p + 1) * block];
-            for (int i = 0; i < block; ++i) {
-                // i A u_old - (second difference across the lines) / q, less the
-                // subdiagonal's share of f, over the pivot
-                const double hr = oldRe[i + 1], hi = oldIm[i + 1];
-                const double dr = (oldRe[i] + oldRe[i + 2]) - 2.0 * hr;
-                const double di = (oldIm[i] + oldIm[i + 2]) - 2.0 * hi;
-                const double tr = (a * -hi - invQ * dr) - invQ * fPrevRe[i];
-                const double ti = (a * hr - invQ * di) - invQ * fPrevIm[i];
-                fNextRe[i] = ir[i] * tr - ii[i] * ti;
-                fNextIm[i] = ir[i] * ti + tr * ii[i];
+        const std::size_t base = first * ls;
+        // Load positions 1 to n - 3, the only ones the solution depends on.
+        auto load = [&](int p, int j) {
+            const Complex z = j == 0 ? w.beforeOld[p] : u[base + (j - 1) * ls + p * ps];
+            re[p * kLanes + j] = z.real();
+            im[p * kLanes + j] = z.imag();
+        };
+        if (linesContiguous) {
+            for (int j = 0; j <= lines + 1; ++j)
+                for (int p = 1; p <= n - 3; ++p) load(p, j);
+        } else {
+            for (int p = 1; p <= n - 3; ++p) {
+                if (p + kPrefetchDistance <= n - 3)
+                    prefetch(u + base + (p + kPrefetchDistance) * ps, lines + 1);
+                for (int j = 0; j <= lines + 1; ++j) load(p, j);
             }
         }
-        const std::size_t base = first * ls;
+        for (int p = 1; p <= n - 3; ++p) {
+            for (int j = lines + 2; j < kLanes; ++j) re[p * kLanes + j] = im[p * kLanes + j] = 0.0;
+            w.beforeOld[p] = Complex(re[p * kLanes + lines], im[p * kLanes + lines]);
+        }
+
+        // Elimination: f(p + 1) = (i A u_old - (second difference across the lines) / q
+        // - subdiagonal * f(p)) / pivot(p), written over lane i + 1 at position p once the
+        // old samples there have been used.
+        const double* invRe = &elimination.re[std::size_t(b) * n * block];
+        const double* invIm = &elimination.im[std::size_t(b) * n * block];
+        double fRe[block] = {}, fIm[block] = {};
+        for (int p = 1; p <= n - 3; ++p) {
+            double* r = re + p * kLanes;
+            double* m = im + p * kLanes;
+            const double* ir = invRe + std::size_t(p) * block;
+            const double* ii = invIm + std::size_t(p) * block;
+            for (int i = 0; i < block; ++i) {
+                const double hr = r[i + 1], hi = m[i + 1];
+                const double dr = (r[i] + r[i + 2]) - 2.0 * hr;
+                const double di = (m[i] + m[i + 2]) - 2.0 * hi;
+                const double tr = (a * -hi - invQ * dr) - invQ * fRe[i];
+                const double ti = (a * hr - invQ * di) - invQ * fIm[i];
+                fRe[i] = ir[i] * tr - ii[i] * ti;
+                fIm[i] = ir[i] * ti + tr * ii[i];
+            }
+            for (int i = 0; i < block; ++i) {
+                r[i + 1] = fRe[i];
+                m[i + 1] = fIm[i];
+            }
+        }
+        // Back substitution from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p),
+        // where e(p) = -(1/q) / pivot(p - 1); u(p) is written over f(p + 1).
+        for (int p = n - 3; p >= 2; --p) {
+            double* r = re + (p - 1) * kLanes + 1;
+            double* m = im + (p - 1) * kLanes + 1;
+            const double* ir = invRe + std::size_t(p - 1) * block;
+            const double* ii = invIm + std::size_t(p - 1) * block;
+            for (int i = 0; i < block; ++i) {
+                const double er = -invQ * ir[i], ei = -invQ * ii[i];
+                const double vr = fRe[i] * er - fIm[i] * ei;
+                const double vi = fRe[i] * ei + er * fIm[i];
+                fRe[i] = vr + r[i];
+                fIm[i] = vi + m[i];
+                r[i] = fRe[i];
+                m[i] = fIm[i];
+            }
+        }
+
+        auto store = [&](int p, int i) {
+            const std::size_t k = base + i * ls + p * ps;
+            double pr, pi;
+            phaseFactor(phase[k], squared, pr, pi);
+            const double vr = re[p * kLanes + i + 1], vi = im[p * kLanes + i + 1];
+            u[k] = Complex(vr * pr - vi * pi, vr * pi + vi * pr);
+        };
+        if (linesContiguous) {
+            for (int i = 0; i < lines; ++i)
+                for (int p = 1; p <= n - 3; ++p) store(p, i);
+        } else {
+            for (int p = 1; p <= n - 3; ++p) {
+                if (p + kPrefetchDistance <= n - 3)
+                    prefetch(&phase[base + (p + kPrefetchDistance) * ps], lines);
+                for (int i = 0; i < lines; ++i) store(p, i);
+            }
+        }
         for (int i = 0; i < lines; ++i) {
             u[base + i * ls + (n - 1) * ps] = u[base + i * ls + (n - 2) * ps] = Complex(0.0, 0.0);
             u[base + i * ls] = Complex(0.0, 0.0);
-        }
-        // Back substitution from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p),
-        // where e(p) = -(1/q) / pivot(p - 1).
-        double valueRe[block], valueIm[block];
-        for (int i = 0; i < block; ++i) {
-            valueRe[i] = w.fRe[std::size_t(n - 2) * block + i];
-            valueIm[i] = w.fIm[std::size_t(n - 2) * block + i];
-        }
-        for (int p = n - 3; p >= 1; --p) {
-            const std::size_t at = base + p * ps;
-            for (int i = 0; i < lines; ++i) {
-                const std::size_t k = at + i * ls;
-                double fr, fi;
-                phaseFactor(phase[k], squared, fr, fi);
-                u[k] = Complex(valueRe[i] * fr - valueIm[i] * fi, valueRe[i] * fi + valueIm[i] * fr);
-            }
-            if (p < 2) break;
-            const double* ir = invRe + std::size_t(p - 1) * block;
-            const double* ii = invIm + std::size_t(p - 1) * block;
-            const double* fRe = &w.fRe[std::size_t(p) * block];
-            const double* fIm = &w.fIm[std::size_t(p) * block];
-            for (int i = 0; i < block; ++i) {
-                const double er = -invQ * ir[i], ei = -invQ * ii[i];
-                const double vr = valueRe[i] * er - valueIm[i] * ei;
-                const double vi = valueRe[i] * ei + er * valueIm[i];
-                valueRe[i] = vr + fRe[i];
-                valueIm[i] = vi + fIm[i];
-            }
         }
     }
     for (int line = s.lastLine + 1; line < n; ++line)
