@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "complex_pair.hpp"
@@ -92,46 +93,79 @@ struct Direction {
 int blockCount(const Scheme& s) { return (s.lastLine + kBlockRows - 1) / kBlockRows; }
 
 // The elimination of a line equation depends on the medium, the layer and dz only, never
-// on the field: the reciprocal pivots 1 / (diagonal - subdiagonal * e) of every line and
-// position, computed once per call and shared by all steps. Entry
-// (b * n + p) * kBlockRows + i is line 1 + b * kBlockRows + i at position p.
-struct Elimination {
-    std::vector<double> re, im;
-};
-
-Elimination eliminate(const Scheme& s, const Direction& d, const Complex* index, double lambda) {
+// on the field: the reciprocal pivots 1 / (diagonal - subdiagonal * e) of the lines of
+// block b at positions 1 to n - 3, lane-major (entry p * kBlockRows + i is line
+// 1 + b * kBlockRows + i at position p). `g` is scratch of n * kBlockRows values.
+void eliminateBlock(const Scheme& s, const Direction& d, const Complex* index, double lambda,
+                    int b, double* g, double* invRe, double* invIm) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
-    Elimination t;
-    t.re.assign(std::size_t(blockCount(s)) * n * kBlockRows, 0.0);
-    t.im.assign(t.re.size(), 0.0);
-    for (int b = 0; b < blockCount(s); ++b) {
-        const int first = 1 + b * kBlockRows;
-        const int lines = std::min(kBlockRows, s.lastLine - first + 1);
-        double eRe[kBlockRows] = {}, eIm[kBlockRows] = {}, g[kBlockRows];
-        for (int p = 1; p <= n - 3; ++p) {
-            for (int i = 0; i < kBlockRows; ++i) {
-                g[i] = s.a;  // lanes past the last line: any nonzero pivot
-                if (i >= lines) continue;
-                const int line = first + i;
-                const double absorb = line % 2 == 0 ? (*d.absorbEvenLine)[p] : (*d.absorbOddLine)[p];
-                g[i] = (s.a - kTwoPi * index[line * ls + p * ps].imag() / lambda) + absorb;
-            }
-            double* invRe = &t.re[(std::size_t(b) * n + p) * kBlockRows];
-            double* invIm = &t.im[(std::size_t(b) * n + p) * kBlockRows];
-            for (int i = 0; i < kBlockRows; ++i) {
-                // diagonal - subdiagonal * e, the off-diagonals being -1/q
-                const ComplexPair pivot{-2.0 * s.invQ + s.invQ * eRe[i], g[i] + s.invQ * eIm[i]};
-                const ComplexPair inverse = reciprocal(pivot);
-                invRe[i] = inverse.re;
-                invIm[i] = inverse.im;
-                eRe[i] = -s.invQ * inverse.re;
-                eIm[i] = -s.invQ * inverse.im;
-            }
+    const int first = 1 + b * kBlockRows;
+    const int lines = std::min(kBlockRows, s.lastLine - first + 1);
+    // g = A - k n_im + the layer; lanes past the last line get A, any nonzero pivot.
+    std::fill(g, g + std::size_t(n) * kBlockRows, s.a);
+    auto set = [&](int p, int i) {
+        const int line = first + i;
+        const double absorb = line % 2 == 0 ? (*d.absorbEvenLine)[p] : (*d.absorbOddLine)[p];
+        g[std::size_t(p) * kBlockRows + i] =
+            (s.a - kTwoPi * index[line * ls + p * ps].imag() / lambda) + absorb;
+    };
+    if (ps == 1) {  // along the index's contiguous direction
+        for (int i = 0; i < lines; ++i)
+            for (int p = 1; p <= n - 3; ++p) set(p, i);
+    } else {
+        for (int p = 1; p <= n - 3; ++p)
+            for (int i = 0; i < lines; ++i) set(p, i);
+    }
+    double eRe[kBlockRows] = {}, eIm[kBlockRows] = {};
+    for (int p = 1; p <= n - 3; ++p) {
+        const double* gp = g + std::size_t(p) * kBlockRows;
+        double* re = invRe + std::size_t(p) * kBlockRows;
+        double* im = invIm + std::size_t(p) * kBlockRows;
+        for (int i = 0; i < kBlockRows; ++i) {
+            // diagonal - subdiagonal * e, the off-diagonals being -1/q
+            const ComplexPair pivot{-2.0 * s.invQ + s.invQ * eRe[i], gp[i] + s.invQ * eIm[i]};
+            const ComplexPair inverse = reciprocal(pivot);
+            re[i] = inverse.re;
+            im[i] = inverse.im;
+            eRe[i] = -s.invQ * inverse.re;
+            eIm[i] = -s.invQ * inverse.im;
         }
     }
-    return t;
 }
+
+// The reciprocal pivots of one sweep direction. Over several steps they are computed
+// once per call for every block (N * N complex values) and shared by all steps; for one
+// or two steps the fresh memory costs more than it saves, and each block's pivots are
+// computed again when the sweep reaches it.
+class Elimination {
+public:
+    Elimination(const Scheme& s, const Direction& d, const Complex* index, double lambda,
+                bool wholeField)
+        : s_(s), d_(d), index_(index), lambda_(lambda), wholeField_(wholeField),
+          g_(std::size_t(s.n) * kBlockRows),
+          re_(std::size_t(wholeField ? blockCount(s) : 1) * s.n * kBlockRows), im_(re_.size()) {
+        if (wholeField)
+            for (int b = 0; b < blockCount(s); ++b) eliminateBlock(s, d, index, lambda, b, g_.data(), block(b), blockIm(b));
+    }
+
+    // The pivots of block b: (real parts, imaginary parts), each n * kBlockRows values.
+    std::pair<const double*, const double*> of(int b) {
+        if (!wholeField_) eliminateBlock(s_, d_, index_, lambda_, b, g_.data(), re_.data(), im_.data());
+        return {block(b), blockIm(b)};
+    }
+
+private:
+    double* block(int b) { return re_.data() + (wholeField_ ? std::size_t(b) * s_.n * kBlockRows : 0); }
+    double* blockIm(int b) { return im_.data() + (wholeField_ ? std::size_t(b) * s_.n * kBlockRows : 0); }
+
+    const Scheme& s_;
+    const Direction& d_;
+    const Complex* index_;
+    double lambda_;
+    bool wholeField_;
+    std::vector<double> g_, re_, im_;
+};
 
 // The phase factor of a sample, or its square.
 inline void phaseFactor(const Complex& quarter, bool squared, double& re, double& im) {
@@ -192,7 +226,7 @@ constexpr int kPrefetchDistance = 8;
 // right-hand side sees the field as it stood before the sweep. Each solved sample is
 // written multiplied by its phase factor (squared when `squared`), the lines the sweep
 // leaves alone are multiplied afterwards, and line 0 comes out zero.
-void sweep(const Scheme& s, const Direction& d, const Elimination& elimination, Complex* u,
+void sweep(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
            const std::vector<Complex>& phase, bool squared, SweepWork& w) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
@@ -233,8 +267,7 @@ void sweep(const Scheme& s, const Direction& d, const Elimination& elimination, 
         // Elimination: f(p + 1) = (i A u_old - (second difference across the lines) / q
         // - subdiagonal * f(p)) / pivot(p), written over lane i + 1 at position p once the
         // old samples there have been used.
-        const double* invRe = &elimination.re[std::size_t(b) * n * block];
-        const double* invIm = &elimination.im[std::size_t(b) * n * block];
+        const auto [invRe, invIm] = elimination.of(b);
         double fRe[block] = {}, fIm[block] = {};
         for (int p = 1; p <= n - 3; ++p) {
             double* r = re + p * kLanes;
@@ -333,8 +366,9 @@ void propagateSteps(double dz, long long nsteps, const Complex* index, const Fie
 
     const Direction rows{1, std::size_t(n), &s.absorbOddRow, &s.absorbEvenRow};
     const Direction columns{std::size_t(n), 1, &s.absorbColumn, &s.absorbColumn};
-    const Elimination rowElimination = eliminate(s, rows, index, in.params.lambda);
-    const Elimination columnElimination = eliminate(s, columns, index, in.params.lambda);
+    const bool wholeField = nsteps >= 3;
+    Elimination rowElimination(s, rows, index, in.params.lambda, wholeField);
+    Elimination columnElimination(s, columns, index, in.params.lambda, wholeField);
     SweepWork work(n);
     Complex* u = out.samples;
     applyPhase(u, quarterPhase);
