@@ -81,10 +81,12 @@ void propagateDirectToeplitz(const FieldIn& in, double z, FieldOut& out) {
         fft::kernelSpectrum(kernel, -(bigN - 1), length, prefactor(in.params.lambda * z) / double(length));
 
     // Along y: each input column padded to L; its first n samples are the n x N
-    // intermediate. Along x: each of its rows padded to L; the first n samples are out.
-    std::vector<Complex> alongY(std::size_t(n) * bigN);
-    fft::convolveColumns(in.samples, bigN, bigN, alongY.data(), n, n, bigN, alongColumns);
-    fft::convolveRows(alongY.data(), bigN, n, out.samples, n, n, n, alongRows);
+    // intermediate, kept in out itself when it fits exactly (n = N). Along x: each of
+    // its rows padded to L; the first n samples are out.
+    std::vector<Complex> scratch(n == bigN ? 0 : std::size_t(n) * bigN);
+    Complex* alongY = n == bigN ? out.samples : scratch.data();
+    fft::convolveColumns(in.samples, bigN, bigN, alongY, n, n, bigN, alongColumns);
+    fft::convolveRows(alongY, bigN, n, out.samples, n, n, n, alongRows);
 }
 
 SplitMatrix directKernel(int n, double newSize, int inputN, double size, double lambda, double z) {

@@ -40,7 +40,8 @@ std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambd
 //   with the toeplitzKernel weights, done by zero-padded transforms of a length
 //   L >= n + N - 1 with factors 2, 3, 5, 7 only, along the columns and then along the
 //   rows, each axis one fused pass of the transform adapter: O(L (n + N) log L).
-//   Scratch: the n x N intermediate and one block of padded lines.
+//   Scratch: the n x N intermediate (none for n = N: it is kept in out) and one
+//   block of padded lines.
 //   Otherwise: two dense complex matrix products, O(n N (n + N)).
 // out.n is the new dimension; out.params is left to the caller. Throws std::bad_alloc
 // or rw::Error("Not enough memory.") when scratch memory cannot be had.
