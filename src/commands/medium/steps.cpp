@@ -14,8 +14,8 @@ namespace {
 
 constexpr double kTwoPi = 6.283185308;
 constexpr double kFourPi = 12.566370616;
-// Rows solved side by side in the row sweep: each column of the field is then read in
-// runs of this many contiguous samples instead of one sample per column.
+// Lines solved side by side in a sweep: their recurrences overlap and vectorise, and the
+// row sweep reads each column of the field in runs of this many contiguous samples.
 constexpr int kBlockRows = 16;
 
 // Everything a half step needs besides the field. One half step solves, for every line,
@@ -366,7 +366,7 @@ void propagateSteps(double dz, long long nsteps, const Complex* index, const Fie
 
     const Direction rows{1, std::size_t(n), &s.absorbOddRow, &s.absorbEvenRow};
     const Direction columns{std::size_t(n), 1, &s.absorbColumn, &s.absorbColumn};
-    const bool wholeField = nsteps >= 3;
+    const bool wholeField = nsteps >= 3;  // measured: the tables pay off from the third step
     Elimination rowElimination(s, rows, index, in.params.lambda, wholeField);
     Elimination columnElimination(s, columns, index, in.params.lambda, wholeField);
     SweepWork work(n);
