@@ -11,6 +11,7 @@
 #include "bench_timing.hpp"
 #include "convolution_step.hpp"
 #include "direct_integration.hpp"
+#include "doubled_grid_convolution.hpp"
 #include "fft.hpp"
 #include "forvard.hpp"
 #include "fresnel_integrals.hpp"
@@ -42,36 +43,10 @@ struct Output {
     explicit Output(int n) : samples(rw::sampleCount(n)) { view.samples = samples.data(); view.n = n; }
 };
 
-// The doubled-grid algorithm: kernel and field placed in 2N x 2N planes, three 2D
-// transforms, read-out averaging four neighbours.
+// The doubled-grid algorithm on the transform adapter.
 void literalConvolution(const rw::FieldIn& in, double d, rw::FieldOut& out) {
-    const int n = in.n, m = 2 * n;
-    const double dx = in.params.size / (n - 1), lambda = in.params.lambda;
-    const double s = 2 * dx * std::sqrt(1 / (2 * lambda * d)), p = 6.283185308 / lambda * d;
-    std::vector<Complex> field(std::size_t(m) * m), kernel(field.size());
-    for (int col = n / 2; col < 3 * n / 2; ++col)
-        for (int row = n / 2; row < 3 * n / 2; ++row) {
-            const double sigma = (col + row) % 2 == 0 ? 1 : -1;
-            field[std::size_t(col) * m + row] = sigma * in.at(row - n / 2, col - n / 2);
-            const int a = col - n, b = row - n;
-            const Complex kx = rw::fresnelF((a + 1) * s) - rw::fresnelF(a * s);
-            const Complex ky = rw::fresnelF((b + 1) * s) - rw::fresnelF(b * s);
-            kernel[std::size_t(col) * m + row] = sigma * Complex(0, -0.5) * kx * ky;
-        }
-    rw::fft::transform2d(kernel.data(), m, +1, m);
-    rw::fft::transform2d(field.data(), m, +1, m);
-    for (int col = 0; col < m; ++col)
-        for (int row = 0; row < m; ++row)
-            field[std::size_t(col) * m + row] *= ((col + row) % 2 == 0 ? 1.0 : -1.0) * kernel[std::size_t(col) * m + row];
-    rw::fft::transform2d(field.data(), m, -1, 1.0);
-    auto w = [&](int row, int col) { return field[std::size_t(col) * m + row]; };
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const int pc = c + n / 2, q = r + n / 2;
-            const Complex v = 0.25 * ((c + r) % 2 == 0 ? 1.0 : -1.0) *
-                              (w(q, pc) - w(q, pc - 1) + w(q - 1, pc - 1) - w(q - 1, pc));
-            out.at(r, c) = v * std::polar(1.0, p);
-        }
+    const std::vector<Complex> result = rw::reference::doubledGridConvolution(in, d, rw::fft::transform2d);
+    std::copy(result.begin(), result.end(), out.samples);
 }
 
 // The defining quadruple sum of the direct integration.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "convolution_step.hpp"
+#include "doubled_grid_convolution.hpp"
 #include "field_fixture.hpp"
 #include "fresnel_integrals.hpp"
 
@@ -18,7 +19,7 @@ using rw::test::OwnedOutput;
 
 // In-place 2D DFT of an M x M column-major grid: exp(sign 2 pi i (r kr + c kc) / M),
 // then division by `scaling` unless it is 1. Row-column, with a table of roots.
-void plainDft2d(std::vector<Complex>& a, int m, int sign, double scaling) {
+void plainDft2d(Complex* a, int m, int sign, double scaling) {
     std::vector<Complex> root(m), line(m);
     for (int k = 0; k < m; ++k) root[k] = std::polar(1.0, sign * 2 * M_PI * k / m);
     for (int pass = 0; pass < 2; ++pass)
@@ -32,43 +33,7 @@ void plainDft2d(std::vector<Complex>& a, int m, int sign, double scaling) {
             for (int k = 0; k < m; ++k) at(k) = line[k];
         }
     if (scaling != 1.0)
-        for (Complex& v : a) v /= scaling;
-}
-
-// The doubled-grid algorithm, step by step (even N).
-std::vector<Complex> literalDoubledGrid(const rw::FieldIn& in, double d) {
-    const int n = in.n, m = 2 * n;
-    const double dx = in.params.size / (n - 1), lambda = in.params.lambda;
-    const double s = 2 * dx * std::sqrt(1 / (2 * lambda * d));
-    const double p = 6.283185308 / lambda * d;
-    std::vector<Complex> field(std::size_t(m) * m), kernel(field.size());
-    for (int col = n / 2; col < 3 * n / 2; ++col)
-        for (int row = n / 2; row < 3 * n / 2; ++row) {
-            const double sigma = (col + row) % 2 == 0 ? 1 : -1;
-            field[std::size_t(col) * m + row] = sigma * in.at(row - n / 2, col - n / 2);
-            const int a = col - n, b = row - n;
-            const Complex kx = rw::fresnelF((a + 1) * s) - rw::fresnelF(a * s);
-            const Complex ky = rw::fresnelF((b + 1) * s) - rw::fresnelF(b * s);
-            kernel[std::size_t(col) * m + row] = sigma * Complex(0, -0.5) * kx * ky;
-        }
-    plainDft2d(kernel, m, +1, m);
-    plainDft2d(field, m, +1, m);
-    for (int col = 0; col < m; ++col)
-        for (int row = 0; row < m; ++row) {
-            const double sigma = (col + row) % 2 == 0 ? 1 : -1;
-            field[std::size_t(col) * m + row] *= sigma * kernel[std::size_t(col) * m + row];
-        }
-    plainDft2d(field, m, -1, 1.0);
-    auto w = [&](int row, int col) { return field[std::size_t(col) * m + row]; };
-    std::vector<Complex> out(rw::sampleCount(n));
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const int pc = c + n / 2, q = r + n / 2;
-            const double sign = (c + r) % 2 == 0 ? 1 : -1;
-            const Complex v = 0.25 * sign * (w(q, pc) - w(q, pc - 1) + w(q - 1, pc - 1) - w(q - 1, pc));
-            out[std::size_t(c) * n + r] = v * std::polar(1.0, p);
-        }
-    return out;
+        for (std::size_t k = 0; k < std::size_t(m) * m; ++k) a[k] /= scaling;
 }
 
 // The closed form, any N: a plain quadruple sum over the 1D kernel.
@@ -118,7 +83,7 @@ TEST(ConvolutionStep, MatchesDoubledGridAlgorithmOnEvenGrids) {
         const OwnedField f = randomField(c.n, c.size, c.n);
         OwnedOutput out(f.in());
         rw::convolutionStep(f.in(), c.z, out.view);
-        expectClose(out.samples, literalDoubledGrid(f.in(), c.z), "doubled grid");
+        expectClose(out.samples, rw::reference::doubledGridConvolution(f.in(), c.z, plainDft2d), "doubled grid");
     }
 }
 
