@@ -29,12 +29,19 @@ inline GridParams copiedParams(const GridParams& in) {
     return out;
 }
 
+// An input field. Its samples are complex, or, for a field the host holds as a real
+// matrix (Octave drops an all-zero imaginary part), real with zero imaginary part: then
+// `samples` is null and `realSamples` holds them. Only routines that take a field from
+// Call::fieldAsStored see real samples; Call::field always hands complex ones.
 struct FieldIn {
     const Complex* samples = nullptr;  // n * n samples, element (r, c) at c * n + r
     int n = 0;
     GridParams params;
+    const double* realSamples = nullptr;  // the samples of a real field (samples null)
 
-    const Complex& at(int row, int col) const { return samples[std::size_t(col) * n + row]; }
+    bool isReal() const { return samples == nullptr; }
+    Complex sample(std::size_t k) const { return samples ? samples[k] : Complex(realSamples[k], 0.0); }
+    Complex at(int row, int col) const { return sample(std::size_t(col) * n + row); }
 };
 
 struct FieldOut {

@@ -130,6 +130,17 @@ int Call::fieldSize(int i, const char* message) const {
 }
 
 FieldIn Call::field(int i, const char* message) {
+    FieldIn in = fieldAsStored(i, message);
+    if (in.isReal()) {
+        const std::vector<Complex>& copy =
+            sampleCopies_.emplace_back(in.realSamples, in.realSamples + sampleCount(in.n));
+        in.samples = copy.data();
+        in.realSamples = nullptr;
+    }
+    return in;
+}
+
+FieldIn Call::fieldAsStored(int i, const char* message) {
     const int n = fieldSize(i, message);
     const mxArray* a = prhs_[i];
     const std::size_t count = sampleCount(n);
@@ -144,16 +155,19 @@ FieldIn Call::field(int i, const char* message) {
         for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = data[columnStart + k].real;
     } else {
         const double* re = mxGetDoubles(a);
-        std::vector<Complex>& copy = sampleCopies_.emplace_back(re, re + count);
-        in.samples = copy.data();
+        in.realSamples = re;
         for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
     }
 #else
     const double* re = mxGetPr(a);
-    const double* im = mxIsComplex(a) ? mxGetPi(a) : nullptr;
-    std::vector<Complex>& copy = sampleCopies_.emplace_back(count);
-    for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], im ? im[k] : 0.0);
-    in.samples = copy.data();
+    if (mxIsComplex(a)) {
+        const double* im = mxGetPi(a);
+        std::vector<Complex>& copy = sampleCopies_.emplace_back(count);
+        for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], im[k]);
+        in.samples = copy.data();
+    } else {
+        in.realSamples = re;
+    }
     for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
 #endif
     in.params.size = slots[SLOT_SIZE];

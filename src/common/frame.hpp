@@ -54,6 +54,8 @@ public:
     int fieldSize(int i, const char* message = kNotAField) const;
     // Stage 2 and the samples and parameters of a field argument.
     FieldIn field(int i, const char* message = kNotAField);
+    // The same, without converting a real field: its samples come as `realSamples`.
+    FieldIn fieldAsStored(int i, const char* message = kNotAField);
 
     // A real array argument (any numeric or logical class, full or sparse), converted to
     // doubles where needed; its imaginary part, if any, is ignored. Anything else fails
