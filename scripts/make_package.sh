@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Octave package archive: make_package.sh BUILD_DIR
 # The archive carries the sources and a src/Makefile that `pkg install` runs, the help files,
-# Contents.m, INDEX, and the Octave test suites with their helpers (for `pkg test`).
+# the commands written in Octave, Contents.m, INDEX, and the Octave test suites with their
+# helpers (for `pkg test`).
 set -euo pipefail
 shopt -s nullglob
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -16,6 +17,7 @@ cp "$root/package/DESCRIPTION" "$root/package/COPYING" "$pkg/"
 cp -r "$root/src/common" "$root/src/numerics" "$root/src/commands" "$pkg/src/"
 cp "$root/package/Makefile.src" "$pkg/src/Makefile"
 find "$pkg/src" -name 'RW*.m' -exec mv {} "$pkg/inst/" \;
+cp "$root"/src/display/RW*.m "$pkg/inst/"        # commands written in Octave
 cp "$root/src/Contents.m" "$pkg/inst/"
 cp "$root/src/Contents.m" "$pkg/inst/raywright.m"   # so `help raywright` lists the commands
 cp "$root"/tests/octave/helpers/*.m "$build/tests/rw_command_table.m" "$pkg/inst/"
@@ -29,6 +31,10 @@ cp "$root"/tests/octave/test_*.m "$pkg/inst/"
     for gateway in "$group"RW*.cpp; do
       echo "  $(basename "$gateway" .cpp)"
     done
+  done
+  echo "display"
+  for command in "$root"/src/display/RW*.m; do
+    echo "  $(basename "$command" .m)"
   done
 } > "$pkg/INDEX"
 

@@ -56,4 +56,7 @@
 %   RWSubIntensity        - Replace the intensity of every sample by an intensity profile.
 %   RWSubPhase            - Replace the phase of every sample by a phase profile.
 %
+% Display
+%   RWShow                - Display the intensity or the phase of a field with physical axes.
+%
 % help RWName shows the usage, arguments and an example of each command.

@@ -16,6 +16,7 @@ assert (! isempty (strfind (help ('raywright'), 'RWBegin')));
 t = rw_command_table ();
 missing = {t(arrayfun (@(r) exist (r.name) != 3, t)).name};
 assert (isempty (missing), ['not installed: ' strjoin(missing, ', ')]);
+assert (exist ('RWShow'), 2);   % written in Octave, beside the plug-ins
 pkg ('unload', 'raywright');
 pkg ('uninstall', 'raywright');
 printf ('package install: 1 passed, 0 failed\n');

@@ -84,3 +84,18 @@
 %!   assert (! isempty (strfind (text, 'Example')), ['no example: ' r.name]);
 %!   assert (! isempty (strfind (text, 'See also')), ['no See also: ' r.name]);
 %! end
+
+%!test
+%! ## The commands written in Octave (an RW*.m beside the plug-ins with no plug-in behind
+%! ## it) are listed by help raywright and documented with an example too.
+%! files = dir (fullfile (fileparts (which ('RWBegin')), 'RW*.m'));
+%! names = regexprep ({files.name}, '\.m$', '');
+%! plain = names(cellfun (@(name) exist (name) == 2, names));
+%! assert (any (strcmp (plain, 'RWShow')));
+%! listing = help ('raywright');
+%! for name = plain
+%!   assert (! isempty (regexp (listing, ['\<' name{1} '\>'], 'once')), ['not listed: ' name{1}]);
+%!   text = help (name{1});
+%!   assert (! isempty (strfind (text, 'Example')), ['no example: ' name{1}]);
+%!   assert (! isempty (strfind (text, 'See also')), ['no See also: ' name{1}]);
+%! end
