@@ -4,6 +4,7 @@
 %   RWShow(F, what)
 %   RWShow(F, what, 'unit', u, 'crop', c, 'decades', d)
 %   h = RWShow(...)
+%   [h, bar] = RWShow(...)
 %
 %   F        a Raywright field, lengths in metres (see 'unit' for other units)
 %   what     'intensity' (default): |F|^2 as RWIntensity(0, F) gives it;
@@ -16,18 +17,19 @@
 %            central c*size x c*size part, in whole samples around the centre.
 %   'decades' the depth of the 'log' display (default 4)
 %
-%   Draws into the current axes and returns the image handle. Each sample is a cell of
-%   side size/N centred on its position x = (c - N/2)*size/N, y = (r - N/2)*size/N
-%   (sample (r, c) counted from 0, N/2 in integer division), x to the right and y
-%   upwards, so the axes span the grid's side exactly. The title names what is shown
-%   and the grid (size, lambda, N); the colour bar says what the colours measure.
+%   Draws into the current axes and returns the image handle h and the colour bar's.
+%   Each sample is a cell of side size/N centred on its position x = (c - N/2)*size/N,
+%   y = (r - N/2)*size/N (sample (r, c) counted from 0, N/2 in integer division), x to
+%   the right and y upwards, so the axes span the grid's side exactly. The title names
+%   what is shown and the grid (size, lambda, N); the colour bar says what the colours
+%   measure.
 %
 %   Beyond a focus, RWLensForvard returns a negative size and samples it has already
 %   turned by 180 degrees, so that they stand the right way round on a grid of side
 %   |size| (taking the negative size literally in the positions above would mirror the
 %   beam through the axis). RWShow draws them on that grid and says so in the title.
 %   A field in the spectral domain (RWFieldFFT) is shown against spatial frequency,
-%   (c - N/2)/size, in cycles per length unit. The field is never changed.
+%   (c - N/2)/|size|, in cycles per length unit. The field is never changed.
 %
 %   Example:
 %     F = RWCircAperture(0.001, 0, 0, RWBegin(0.01, 1e-6, 512));
@@ -35,7 +37,7 @@
 %     figure; RWShow(F, 'log', 'crop', 0.2);     % the Airy rings in the focal plane
 %
 %   See also RWIntensity, RWPhase, RWLensForvard, RWConvert.
-function h = RWShow (F, varargin)
+function [h, bar] = RWShow (F, varargin)
   if (nargin < 1)
     error ('RWShow: expects a field: RWShow(F), RWShow(F, ''phase''), RWShow(F, ''log'').');
   end

@@ -117,14 +117,13 @@
 %!          'log',       'log_{10} (intensity / peak)'};
 %! hidden_axes ();
 %! for k = 1:rows (cases)
-%!   RWShow (F, cases{k, 1});
 %!   heading = strjoin (cellstr (get (get (gca, 'title'), 'string')), ' ');
 %!   assert (! isempty (strfind (heading, 'size 10 mm')), heading);
 %!   assert (! isempty (strfind (heading, '\lambda 550 nm')), heading);
 %!   assert (! isempty (strfind (heading, 'N 32')), heading);
 %!   assert (! isempty (strfind (heading, cases{k, 1})), heading);
-%!   bar = findobj (gcf, 'tag', 'colorbar');
-%!   assert (numel (bar), 1);
+%!   [~, bar] = RWShow (F, cases{k, 1});
+%!   assert (isequal (findobj (gcf, 'tag', 'colorbar'), bar));
 %!   assert (get (get (bar, 'ylabel'), 'string'), cases{k, 2});
 %!   assert (get (get (gca, 'xlabel'), 'string'), 'x [mm]');
 %!   assert (get (get (gca, 'ylabel'), 'string'), 'y [mm]');
