@@ -5,9 +5,9 @@ function demo (output_dir)
   F = RWCircAperture (0.001, 0, 0, F);      % a 2 mm hole in the middle
   F = RWLens (1, 0, 0, F);                  % a lens of 1 m focal length
   F = RWForvard (1, F);                     % propagate 1 m: the focal plane
-  I = RWIntensity (1, F);                   % intensity, maximum 1
-  centre = 256 + (-64:64);
-  rw_save_picture (log10 (I(centre, centre) + 1e-6), output_dir, 'tour_airy');
+  fig = rw_figure (800, 640);
+  RWShow (F, 'log', 'crop', 0.3);           % the Airy pattern, 4 decades, central 3 mm
+  rw_save_figure (fig, output_dir, 'tour_airy');
 
   galleries = dir (fullfile (fileparts (mfilename ('fullpath')), 'gallery_*.m'));
   for k = 1:numel (galleries)

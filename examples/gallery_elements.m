@@ -5,11 +5,19 @@ function gallery_elements (output_dir)
   F = RWBegin (size, lambda, n);
   rectangle = RWRectAperture (0.004, 0.0015, -0.002, 0.0015, 30, F);
   circle = RWCircAperture (0.0015, 0.0025, -0.002, F);
-  rw_save_picture (RWIntensity (0, rectangle) + RWIntensity (0, circle), output_dir, ...
-                   'elements_rectangle_and_circle');
-  lens = RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F));
-  rw_save_picture (RWPhase (lens), output_dir, 'elements_lens_phase');
+  fig = rw_figure (720, 600);
+  RWShow (RWBeamMix (rectangle, circle));
+  title ('RWRectAperture 4 x 1.5 mm turned by 30{\circ} beside RWCircAperture r = 1.5 mm');
+  rw_save_figure (fig, output_dir, 'elements_rectangle_and_circle');
+
+  fig = rw_figure (720, 600);
+  RWShow (RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F)), 'phase');
+  title ('wrapped phase of a lens f = 2 m centred at x = 1 mm, behind a hole of r = 4.5 mm');
+  rw_save_figure (fig, output_dir, 'elements_lens_phase');
+
   % A random phase screen: the same seed gives the same screen on every machine.
-  screen = RWRandomPhase (42, 6, RWBegin (0.01, 1e-6, 128));
-  rw_save_picture (RWPhase (screen), output_dir, 'elements_random_phase_screen');
+  fig = rw_figure (720, 600);
+  RWShow (RWRandomPhase (42, 6, RWBegin (0.01, 1e-6, 128)), 'phase');
+  title ('RWRandomPhase, seed 42, spread 6 rad: each sample gets a phase in [-3, 3] rad');
+  rw_save_figure (fig, output_dir, 'elements_random_phase_screen');
 end

@@ -1,8 +1,9 @@
 function gallery_resonator (output_dir)
   % A laser resonator by round trips (Fox and Li): two concave mirrors of radius Rm,
   % each with a round aperture of radius a, spacing L, and a saturable gain sheet.
-  % Starting from a poor field, the round trips settle on a mode of the resonator; the
-  % pictures show the mode's intensity and the circulating power against round trip.
+  % Starting from a poor field, the round trips pick a mode of the resonator; the
+  % pictures show the mode's intensity and phase, and the circulating power against
+  % round trip.
   lambda = 1e-6; size = 0.008; n = 256;
   L = 1; Rm = 4; a = 1.5e-3;
   Isat = 0.05; gain = 0.5; Lg = 1;
@@ -23,13 +24,27 @@ function gallery_resonator (output_dir)
     I = RWIntensity (0, F);
     power(k) = sum (I(:)) * (size / n) ^ 2;
   end
-  rw_save_picture (RWIntensity (1, F), output_dir, 'resonator_mode_intensity');
 
-  % The power curve as a picture: one column per round trip, filled up to its level.
-  levels = round (63 * power / max (power));
-  curve = zeros (64, trips);
-  for k = 1:trips
-    curve(end - levels(k):end, k) = 1;
-  end
-  rw_save_picture (kron (curve, ones (1, 4)), output_dir, 'resonator_power_by_round_trip');
+  fig = rw_figure (1000, 440);
+  subplot (1, 2, 1);
+  RWShow (F, 'crop', 0.6);
+  title (sprintf ('intensity on a mirror after %d round trips', trips));
+  subplot (1, 2, 2);
+  RWShow (F, 'phase', 'crop', 0.6);
+  title ('its phase');
+  hold on;
+  t = linspace (0, 2 * pi, 200);
+  plot (a * 1e3 * cos (t), a * 1e3 * sin (t), '--w', 'linewidth', 1);   % the aperture
+  hold off;
+  rw_save_figure (fig, output_dir, 'resonator_mode_intensity', ...
+                  sprintf ('resonator: mirrors R = %g m, L = %g m, apertures a = %g mm (dashed), a saturable gain sheet', ...
+                           Rm, L, a * 1e3));
+
+  fig = rw_figure (900, 480);
+  plot (1:trips, power * 1e6, '-o', 'markersize', 3);
+  grid on;
+  xlabel ('round trip');
+  ylabel ('circulating power \Sigma |F|^2 (size / N)^2 [mm^2]');
+  title ('circulating power against round trip: the saturated gain sheet adds nearly the same power on every pass');
+  rw_save_figure (fig, output_dir, 'resonator_power_by_round_trip');
 end

@@ -1,45 +1,50 @@
 function gallery_zernike (output_dir)
   % Zernike aberration terms as phase maps, and the lowest Gauss-Hermite modes as
-  % intensity pictures, each set tiled into one image.
+  % intensity pictures, each set as a grid of panels.
   n = 128;
   F = RWBegin (0.01, 1e-6, n);
-  x = ((0:n - 1) - n / 2) * 0.01 / n;
-  [X, Y] = meshgrid (x);
   R = 0.0048;
+  [X, Y] = meshgrid (((0:n-1) - n / 2) * 0.01 / n);
   inside = X .^ 2 + Y .^ 2 <= R ^ 2;
 
   % Rows by radial order: tilts; astigmatism and defocus; coma and trefoil;
   % spherical aberration and its neighbours. A = 1 keeps every phase unwrapped.
-  terms = {1, -1; 1, 1; 2, -2; 2, 0; 2, 2; 3, -3; 3, -1; 3, 1; 3, 3; 4, -2; 4, 0; 4, 2};
-  tiles = cell (1, rows (terms));
+  terms = {1, -1, 'tilt y'; 1, 1, 'tilt x'; 2, -2, 'astigmatism'; 2, 0, 'defocus';
+           2, 2, 'astigmatism'; 3, -3, 'trefoil'; 3, -1, 'coma'; 3, 1, 'coma';
+           3, 3, 'trefoil'; 4, -2, '2nd astigmatism'; 4, 0, 'spherical'; 4, 2, '2nd astigmatism'};
+  fig = rw_figure (1000, 760);
+  set (fig, 'colormap', [1 1 1; viridis(256)]);    % white outside the unit disc
   for k = 1:rows (terms)
-    phase = RWPhase (RWZernike (terms{k, 1}, terms{k, 2}, R, 1, F));
-    phase(! inside) = -1;   % the unit disc on the darkest background
-    tiles{k} = phase;
-  end
-  rw_save_picture (tile (tiles, 4, -1), output_dir, 'gallery_zernike_terms');
-
-  % TEMnm, n down the rows of tiles (nodes across y), m along them (nodes across x).
-  tiles = {};
-  for order_n = 0:2
-    for order_m = 0:2
-      I = RWIntensity (1, RWGaussHermite (order_n, order_m, 1, 0.0017, F));
-      tiles{end + 1} = I;
+    subplot (3, 4, k);
+    [h, bar] = RWShow (RWZernike (terms{k, 1}, terms{k, 2}, R, 1, F), 'phase');
+    phase = get (h, 'cdata');
+    phase(! inside) = -2;              % below the scale: the map's white first entry
+    set (h, 'cdata', phase);
+    set (gca, 'clim', [-1 - 2 / 256, 1]);
+    title (sprintf ('Z_%d^{%d} %s', terms{k, 1}, terms{k, 2}, terms{k, 3}));
+    rw_series_labels (bar, k, 4);
+    if (k <= 8)
+      xlabel ('');
     end
   end
-  rw_save_picture (tile (tiles, 3, 0), output_dir, 'gallery_gauss_hermite_modes');
-end
+  rw_save_figure (fig, output_dir, 'gallery_zernike_terms', ...
+                  'RWZernike terms of amplitude 1 rad on the unit disc, radius 4.8 mm');
 
-function image = tile (tiles, per_row, background)
-  % Tiles of equal size in rows of per_row, separated by a 2-pixel border.
-  [h, w] = size (tiles{1});
-  gap = 2;
-  count = numel (tiles);
-  tile_rows = ceil (count / per_row);
-  image = background * ones (tile_rows * (h + gap) + gap, per_row * (w + gap) + gap);
-  for k = 1:count
-    r = floor ((k - 1) / per_row);
-    c = mod (k - 1, per_row);
-    image(gap + r * (h + gap) + (1:h), gap + c * (w + gap) + (1:w)) = tiles{k};
+  % TEMnm, n down the rows (nodes across y), m along them (nodes across x).
+  fig = rw_figure (900, 760);
+  k = 0;
+  for order_n = 0:2
+    for order_m = 0:2
+      k = k + 1;
+      subplot (3, 3, k);
+      [~, bar] = RWShow (RWGaussHermite (order_n, order_m, 1, 0.0017, F), 'crop', 0.8);
+      title (sprintf ('TEM_{%d%d}', order_n, order_m));
+      rw_series_labels (bar, k, 3);
+      if (k <= 6)
+        xlabel ('');
+      end
+    end
   end
+  rw_save_figure (fig, output_dir, 'gallery_gauss_hermite_modes', ...
+                  'RWGaussHermite modes TEM_{nm}, w_0 = 1.7 mm: n nodes across y, m across x');
 end
