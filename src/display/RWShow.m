@@ -49,12 +49,12 @@ function [h, bar] = RWShow (F, varargin)
     error ('RWShow: %s', regexprep (err.message, '^RW[A-Za-z]+: ', ''));
   end
 
-  n = rows (intensity);
+  n = size (intensity, 1);
   grid_size = real (F(1, n + 1));
   lambda = real (F(2, n + 1));
   curvature = real (F(4, n + 1));
-  spectral = fix (real (F(5, n + 1))) != 0;
-  if (! isfinite (grid_size) || grid_size == 0)
+  spectral = fix (real (F(5, n + 1))) ~= 0;
+  if (~isfinite (grid_size) || grid_size == 0)
     error ('RWShow: the grid size must be finite and nonzero (a field exactly at a focus has size 0).');
   end
 
@@ -81,7 +81,7 @@ function [h, bar] = RWShow (F, varargin)
     step = 1 / abs (grid_size);         % spatial frequency of one sample, cycles per length
     coordinate_scale = 1 / scale;
     axis_unit = '';
-    if (! isempty (unit_label))
+    if (~isempty (unit_label))
       axis_unit = ['1/' unit_label];
     end
     axis_names = {'f_x', 'f_y'};
@@ -115,7 +115,7 @@ function [h, bar] = RWShow (F, varargin)
   if (spectral)
     notes{end + 1} = 'spectral domain';
   end
-  if (curvature != 0)
+  if (curvature ~= 0)
     notes{end + 1} = 'spherical coordinates';
   end
   if (grid_size < 0)
@@ -136,29 +136,29 @@ function [what, unit, crop, decades] = parse_options (args)
   if (mod (numel (args), 2) == 1)
     what = args{1};
     args = args(2:end);
-    if (! ischar (what) || ! any (strcmp (what, {'intensity', 'phase', 'log'})))
+    if (~ischar (what) || ~any (strcmp (what, {'intensity', 'phase', 'log'})))
       error ('RWShow: what to show must be ''intensity'', ''phase'' or ''log''.');
     end
   end
   for k = 1:2:numel (args)
     name = args{k};
     value = args{k + 1};
-    if (! ischar (name))
+    if (~ischar (name))
       error ('RWShow: options are given as name, value pairs.');
     end
     switch (lower (name))
       case 'unit'
-        if (! ischar (value) || ! any (strcmp (value, {'auto', '', 'm', 'mm', 'um', 'nm'})))
+        if (~ischar (value) || ~any (strcmp (value, {'auto', '', 'm', 'mm', 'um', 'nm'})))
           error ('RWShow: unit must be ''auto'', ''m'', ''mm'', ''um'', ''nm'' or ''''.');
         end
         unit = value;
       case 'crop'
-        if (! (isnumeric (value) && isreal (value) && isscalar (value) && value > 0 && value <= 1))
+        if (~(isnumeric (value) && isreal (value) && isscalar (value) && value > 0 && value <= 1))
           error ('RWShow: crop must be a number above 0 and at most 1.');
         end
         crop = double (value);
       case 'decades'
-        if (! (isnumeric (value) && isreal (value) && isscalar (value) && value > 0 && isfinite (value)))
+        if (~(isnumeric (value) && isreal (value) && isscalar (value) && value > 0 && isfinite (value)))
           error ('RWShow: decades must be a positive number.');
         end
         decades = double (value);
@@ -179,7 +179,7 @@ function [scale, label] = length_unit (unit, side)
   if (strcmp (unit, 'auto'))
     k = find (side ./ [units{:, 2}] >= 1, 1);
     if (isempty (k))
-      k = rows (units);
+      k = size (units, 1);
     end
   else
     k = find (strcmp (unit, units(:, 1)));
