@@ -175,6 +175,12 @@
 %!     assert (numel (err.message) > 12, err.message);
 %!   end
 %! end
+%! try
+%!   RWShow ();
+%!   error ('a call without a field: accepted');
+%! catch err
+%!   assert (strncmp (err.message, 'RWShow: ', 8), err.message);
+%! end
 %! bad_grid = F; bad_grid(1, end) = 0;
 %! rw_assert_error (@() RWShow (bad_grid), 'RWShow: the grid size must be finite and nonzero (a field exactly at a focus has size 0).', 0);
 %! close all;
