@@ -119,7 +119,7 @@ function [h, bar] = RWShow (F, varargin)
     notes{end + 1} = 'spherical coordinates';
   end
   if (grid_size < 0)
-    notes{end + 1} = 'beyond the focus (size < 0), shown turned 180{\circ}, the right way round';
+    notes{end + 1} = 'beyond the focus (size < 0), the right way round';
   end
   heading = [what_title(what, decades), notes];
   title (ax, two_lines (ax, strjoin (heading, ', '), grid_title (grid_size, lambda, n, unit)));
