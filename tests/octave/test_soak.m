@@ -15,8 +15,8 @@
 % two warm-up cycles let the host, the plan caches and the allocator reach their working
 % size, and the bound leaves eight times that for the host's own bookkeeping. Resident
 % memory does not depend on how busy the machine is, so the bound holds on a loaded or a
-% two-core machine. Under AddressSanitizer freed blocks wait in quarantine: there the
-% calls run and their outcomes are checked, but the bound is not applied.
+% two-core machine. Under AddressSanitizer freed blocks wait in quarantine: there each
+% case runs a few times and the bound is not applied.
 
 %!function kib = resident_kib ()
 %!  kib = str2double (regexp (fileread ('/proc/self/status'), 'VmRSS:\s*(\d+)', 'tokens', 'once'){1});
@@ -176,23 +176,35 @@
 %!  end
 %!endfunction
 
+%!test
+%! ## Every case ends as listed, so the soak below runs the paths it names, and every
+%! ## recorded command is among them.
+%! small = small_cases ();
+%! missing = setdiff ({rw_command_texts().name}, {small.name});
+%! assert (isempty (missing), ['not soaked: ' strjoin(missing, ', ')]);
+%! run_cases (small, 1);
+%! run_cases (large_cases (), 1);
+
 %!xtest
 %! ## A known failure today: each returned field leaks the buffer of the empty complex
 %! ## array that Call::newField (src/common/frame.cpp) replaces without freeing, about
 %! ## 90 bytes a call, 0.7 MiB a cycle here. Make this %!test again once that is mended.
 %! small = small_cases ();
 %! large = large_cases ();
-%! missing = setdiff ({rw_command_texts().name}, {small.name});
-%! assert (isempty (missing), ['not soaked: ' strjoin(missing, ', ')]);
+%! sanitized = ! isempty (getenv ('ASAN_OPTIONS'));
+%! repeats = 100;
+%! if (sanitized)
+%!   repeats = 5;   # every path still runs under the sanitizer, in a few seconds
+%! end
 %! for warm_up = 1:2
-%!   run_cases (small, 50); run_cases (large, 1);
+%!   run_cases (small, repeats / 2); run_cases (large, 1);
 %! end
 %! start = resident_kib ();
 %! growth = zeros (1, 4);
 %! for k = 1:numel (growth)
-%!   run_cases (small, 100); run_cases (large, 1);
+%!   run_cases (small, repeats); run_cases (large, 1);
 %!   growth(k) = resident_kib () - start;
 %! end
-%! if (isempty (getenv ('ASAN_OPTIONS')))
+%! if (! sanitized)
 %!   assert (max (growth) <= 1024, sprintf ('resident memory grew by %s KiB', mat2str (growth)));
 %! end
