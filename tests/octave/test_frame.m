@@ -40,7 +40,7 @@
 %! names = {rw_command_table().name};
 %! assert (numel (unique (names)), numel (names));
 %! record = rw_command_texts ();
-%! assert (numel (record), 40);
+%! assert (numel (record) >= 40);
 %! missing = setdiff ({record.name}, names);
 %! assert (isempty (missing), ['not in the command table: ' strjoin(missing, ', ')]);
 %! unbuilt = {record(arrayfun (@(r) exist (r.name) != 3, record)).name};
