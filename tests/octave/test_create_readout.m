@@ -112,8 +112,9 @@
 %! assert (size (RWPhase (F)), [8 8]);
 
 %!test
-%! ## Inputs are never modified.
+%! ## Inputs are never modified (compared with copies that own their data).
 %! F = rw_field (reshape (1:64, 8, 8) * (1 + 2i));
-%! keep = F;
-%! I = RWIntensity (1, F); P = RWPhase (F);
-%! assert (F, keep);
+%! flag = 1;
+%! keep = F + 0; keep_flag = flag + 0;
+%! I = RWIntensity (flag, F); P = RWPhase (F);
+%! assert (F, keep); assert (flag, keep_flag);

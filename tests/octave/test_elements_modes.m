@@ -219,7 +219,7 @@
 %! F(3:5, 9) = [8.9; 0.25; 1.5];
 %! F(7, 9) = 5;
 %! F(1, 9) += 3i;
-%! keep = F;
+%! keep = F + 0;
 %! calls = {@() RWZernike(2, 0, 0.004, 1, F), @() RWRandomPhase(5, 3, F), ...
 %!          @() RWRandomIntensity(5, F), @() RWGaussHermite(1, 1, 1, 0.003, F), ...
 %!          @() RWGain(1, 0.5, 2, F)};

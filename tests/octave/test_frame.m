@@ -1,58 +1,82 @@
-% The command frame, checked for every built command against the command table:
-% banner on a bare call, count messages (the input count wins), the scalar check.
+% The command frame of every built command: the banner on a bare call, the count messages
+% (the input count wins) with the banner printed before them, the scalar check. Counts,
+% banners, messages and checked arguments come from the record rw_command_texts, written
+% apart from the command table the plug-ins are built from; a built command the record
+% does not hold is checked against the build's own table, which is all there is for it.
 
-%!function [printed, msg] = call_capturing (name, args, nout)
-%!  msg = '';
+%!function [printed, raised] = call_capturing (name, args, nout)
+%!  ## What a call prints, and the error text as the host raises it ('' on success).
+%!  raised = '';
 %!  out = cell (1, max (nout, 0));
-%!  printed = evalc ('try, if (nout == 0), feval (name, args{:}); else, [out{:}] = feval (name, args{:}); end, catch err, msg = rw_strip_message (err.message); end');
+%!  printed = evalc ('try, if (nout == 0), feval (name, args{:}); else, [out{:}] = feval (name, args{:}); end, catch err, raised = err.message; end');
 %!endfunction
 
-%!function rows = built_commands ()
+%!function text = as_raised (name, message)
+%!  ## The host prefixes the command name and drops one trailing line break (its sign for
+%!  ## "no traceback"); any further line breaks stay part of the text.
+%!  if (! isempty (message) && message(end) == "\n")
+%!    message(end) = [];
+%!  end
+%!  text = [name ': ' message];
+%!endfunction
+
+%!function rows = frame_rows ()
+%!  ## One row per built command: the record's texts and counts where it holds the command.
 %!  rows = rw_command_table ();
 %!  rows = rows(arrayfun (@(r) exist (r.name) == 3, rows));
+%!  record = rw_command_texts ();
+%!  for k = 1:numel (rows)
+%!    j = find (strcmp ({record.name}, rows(k).name));
+%!    if (! isempty (j))
+%!      for f = {'inputs', 'outputs', 'input_message', 'output_message', 'scalar_args', 'banner'}
+%!        rows(k).(f{1}) = record(j).(f{1});
+%!      end
+%!    end
+%!  end
 %!endfunction
 
 %!test
-%! ## Every command of the table is built.
-%! t = rw_command_table ();
-%! assert (numel (t), 40);
-%! missing = {t(arrayfun (@(r) exist (r.name) != 3, t)).name};
-%! if (! isempty (missing))
-%!   warning ('not built yet: %s', strjoin (missing, ', '));
-%! end
-%! assert (numel (built_commands ()) >= 3);
+%! ## Every recorded command is in the table and built; the table names each command once.
+%! names = {rw_command_table().name};
+%! assert (numel (unique (names)), numel (names));
+%! record = rw_command_texts ();
+%! assert (numel (record) >= 40);
+%! missing = setdiff ({record.name}, names);
+%! assert (isempty (missing), ['not in the command table: ' strjoin(missing, ', ')]);
+%! unbuilt = {record(arrayfun (@(r) exist (r.name) != 3, record)).name};
+%! assert (isempty (unbuilt), ['not built: ' strjoin(unbuilt, ', ')]);
 
 %!test
-%! ## No arguments: the banner, exactly, and no output.
-%! for r = built_commands ()
-%!   printed = evalc (r.name);
+%! ## No arguments: the banner, exactly, and no value (not even ans).
+%! for r = frame_rows ()
+%!   has_ans = true;
+%!   printed = evalc ([r.name '; has_ans = exist ("ans", "var");']);
 %!   assert (printed, r.banner, r.name);
+%!   assert (! has_ans, [r.name ' returned a value']);
 %! end
 
 %!test
-%! ## Wrong input counts print the banner and fail with the input-count message,
+%! ## Wrong input counts print the banner, once, then fail with the input-count message,
 %! ## whatever the number of outputs requested.
-%! for r = built_commands ()
-%!   wrong_in = setdiff ([r.inputs - 1, r.inputs + 1], 0);
-%!   for nin = wrong_in
+%! for r = frame_rows ()
+%!   for nin = setdiff ([1:r.inputs-1, r.inputs + 1, r.inputs + 4], 0)
 %!     for nout = unique ([0, r.outputs, r.outputs + 1])
-%!       [printed, msg] = call_capturing (r.name, num2cell (zeros (1, nin)), nout);
-%!       assert (printed, r.banner, sprintf ('%s, %d in, %d out', r.name, nin, nout));
-%!       assert (msg, rw_strip_message (r.input_message), sprintf ('%s, %d in', r.name, nin));
+%!       where = sprintf ('%s, %d in, %d out', r.name, nin, nout);
+%!       [printed, raised] = call_capturing (r.name, num2cell (zeros (1, nin)), nout);
+%!       assert (printed, r.banner, where);
+%!       assert (raised, as_raised (r.name, r.input_message), where);
 %!     end
 %!   end
 %! end
 
 %!test
 %! ## Right inputs, wrong outputs (a bare call included): banner and output-count message.
-%! for r = built_commands ()
-%!   for nout = unique ([0, r.outputs - 1, r.outputs + 1])
-%!     if (nout == r.outputs)
-%!       continue;
-%!     end
-%!     [printed, msg] = call_capturing (r.name, num2cell (zeros (1, r.inputs)), nout);
-%!     assert (printed, r.banner, sprintf ('%s, %d out', r.name, nout));
-%!     assert (msg, rw_strip_message (r.output_message), sprintf ('%s, %d out', r.name, nout));
+%! for r = frame_rows ()
+%!   for nout = setdiff ([0, r.outputs - 1, r.outputs + 1], [r.outputs, -1])
+%!     where = sprintf ('%s, %d out', r.name, nout);
+%!     [printed, raised] = call_capturing (r.name, num2cell (zeros (1, r.inputs)), nout);
+%!     assert (printed, r.banner, where);
+%!     assert (raised, as_raised (r.name, r.output_message), where);
 %!   end
 %! end
 
@@ -61,14 +85,15 @@
 %! ## any other argument is looked at.
 %! bad = {[1 2], [], 1i, complex(1, 0), sparse(1), single(1), int32(1), uint8(1), true, ...
 %!        'a', {1}, struct('a', 1), @sin};
-%! for r = built_commands ()
+%! for r = frame_rows ()
 %!   for a = r.scalar_args
 %!     for k = 1:numel (bad)
 %!       args = num2cell (ones (1, r.inputs));
 %!       args{a} = bad{k};
-%!       [printed, msg] = call_capturing (r.name, args, r.outputs);
-%!       assert (printed, '', r.name);
-%!       assert (msg, 'Input must be real scalar.', sprintf ('%s, argument %d, case %d', r.name, a, k));
+%!       [printed, raised] = call_capturing (r.name, args, r.outputs);
+%!       where = sprintf ('%s, argument %d, case %d', r.name, a, k);
+%!       assert (printed, '', where);
+%!       assert (raised, as_raised (r.name, 'Input must be real scalar.'), where);
 %!     end
 %!   end
 %! end
@@ -79,7 +104,7 @@
 %! for r = rw_command_table ()
 %!   assert (! isempty (regexp (listing, ['\<' r.name '\>'], 'once')), ['not listed: ' r.name]);
 %! end
-%! for r = built_commands ()
+%! for r = frame_rows ()
 %!   text = help (r.name);
 %!   assert (! isempty (strfind (text, 'Example')), ['no example: ' r.name]);
 %!   assert (! isempty (strfind (text, 'See also')), ['no See also: ' r.name]);

@@ -32,7 +32,7 @@
 %!     for k = 1:numel (kinds)
 %!       args = good;
 %!       args{pos} = kinds{k};
-%!       keep = args;
+%!       keep = rw_owned_copy (args);
 %!       out = cell (1, r.outputs);
 %!       try
 %!         [out{:}] = feval (r.name, args{:});
@@ -40,7 +40,37 @@
 %!         assert (! isempty (rw_strip_message (err.message)), ...
 %!                 sprintf ('%s: empty message, argument %d, kind %d', r.name, pos, k));
 %!       end
-%!       assert (isequaln (args, keep), sprintf ('%s changed argument %d (kind %d)', r.name, pos, k));
+%!       changed = find (! cellfun (@isequaln, args, keep));
+%!       assert (isempty (changed), sprintf ('%s changed argument %s (kind %d in argument %d)', ...
+%!                                           r.name, mat2str (changed), k, pos));
+%!     end
+%!   end
+%! end
+
+%!test
+%! ## A call that succeeds changes none of its arguments, with its fields held as real
+%! ## matrices (as RWBegin returns them) and as complex ones.
+%! record = rw_command_texts ();
+%! unlisted = {record(arrayfun (@(r) isempty (rw_good_args (r.name)), record)).name};
+%! assert (isempty (unlisted), ['no valid call in rw_good_args: ' strjoin(unlisted, ', ')]);
+%! t = rw_command_table ();
+%! for r = t
+%!   good = rw_good_args (r.name);
+%!   if (exist (r.name) != 3 || isempty (good))
+%!     continue;
+%!   end
+%!   is_field = @(a) isnumeric (a) && rows (a) >= 5 && columns (a) == rows (a) + 1;
+%!   complex_fields = good;
+%!   for k = find (cellfun (is_field, good))
+%!     complex_fields{k} = complex (real (good{k}), imag (good{k}));
+%!   end
+%!   for args = {good, complex_fields}
+%!     args = args{1};
+%!     keep = rw_owned_copy (args);
+%!     out = cell (1, r.outputs);
+%!     [out{:}] = feval (r.name, args{:});
+%!     for k = 1:numel (args)
+%!       assert (isequaln (args{k}, keep{k}), sprintf ('%s changed argument %d', r.name, k));
 %!     end
 %!   end
 %! end

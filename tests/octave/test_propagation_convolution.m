@@ -1,17 +1,10 @@
 % Convolution propagation (RWFresnel) and direct integration onto a new grid (RWForward).
 
 %!function v = fresnel_f (t)
-%!  ## F(t) = C(t) + i S(t) by Gauss-Kronrod quadrature over pieces a quarter wide (the
-%!  ## integrand oscillates faster with t), independent of the plug-ins.
-%!  v = zeros (size (t));
-%!  f = @(s) exp (1i * pi * s.^2 / 2);
-%!  for k = 1:numel (t)
-%!    edges = unique ([0:sign(t(k))*0.25:t(k), t(k)]);
-%!    for j = 1:numel (edges) - 1
-%!      v(k) += quadgk (f, edges(j), edges(j + 1), 'AbsTol', 1e-15, 'RelTol', 1e-14);
-%!    end
-%!    v(k) *= sign (t(k));
-%!  end
+%!  ## F(t) = C(t) + i S(t) in closed form, (1 + i)/2 erf(sqrt(pi)/2 (1 - i) t), with
+%!  ## Octave's error function of a complex argument: independent of the plug-ins' own
+%!  ## Fresnel integrals, and within 1e-14 of the exact values for |t| up to 32.
+%!  v = (1 + 1i) / 2 * erf (sqrt (pi) / 2 * (1 - 1i) * t);
 %!endfunction
 
 %!function F = field_of (samples, size, lambda)
@@ -76,6 +69,13 @@
 %!   ratio = sum (abs (G(:, 1:n)(:)).^2) / sum (abs (F(:, 1:n)(:)).^2);
 %!   assert (ratio, 1, 2e-3);
 %! end
+
+%!test
+%! ## The reference integrals against 30-digit values of C and S, small and large t.
+%! t = [0.5, -3, 10, 31.7];
+%! C = [0.49234422587144639, -0.60572078929768563, 0.49989869420551572, 0.50989124945850083];
+%! S = [0.064732432859999278, -0.49631299896737504, 0.46816997858488224, 0.49827047184687733];
+%! assert (fresnel_f (t), C + 1i * S, 1e-14);
 
 %!test
 %! ## Fresnel diffraction at a square aperture against the closed form in Fresnel

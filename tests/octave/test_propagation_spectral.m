@@ -102,7 +102,7 @@
 %! ## the input is never modified.
 %! for n = [32 31]
 %!   F = random_field (n, 0.008, 8e-7);
-%!   kept = F;
+%!   kept = F + 0;
 %!   for z = [0.05 1.5]
 %!     back = RWForvard (-z, RWForvard (z, F));
 %!     expected = F(:, 1:n) * exp (2i * 6.283185308 * z / 8e-7);
@@ -174,7 +174,7 @@
 %! assert (max (max (abs (G(:, 1:8) - literal_dft (toggled_signs (8) .* F(:, 1:8), 1) / 8))) < 1e-12);
 %! for n = [16 9]
 %!   F = random_field (n, 0.01, 1e-6);
-%!   kept = F;
+%!   kept = F + 0;
 %!   for dir = [1 -1]
 %!     once = RWFieldFFT (dir, F);
 %!     assert (real (once(5, end)), dir);

@@ -70,7 +70,11 @@
 %! ## RWConvert; inputs unchanged; z is read from the first element of an array.
 %! F = gaussian (16, 0.01, 1e-6, 0.002);
 %! F(5, end) = 1.7;
-%! S = RWLensForvard (2, [0.5 7], F);
+%! z = [0.5 7];
+%! keepF = F + 0; keepz = z + 0;
+%! S = RWLensForvard (2, z, F);
+%! assert (isequal (F, keepF) && isequal (z, keepz));
+%! keepS = S + 0;
 %! fEff = effective_focal_length (2, F);
 %! assert (real (S(1:5, end)), [0.01 * (fEff - 0.5) / fEff; 1e-6; 16; 1 / (fEff - 0.5); 1], -1e-15);
 %! assert (imag (S(:, end)), zeros (16, 1));
@@ -78,7 +82,7 @@
 %! assert (T(4, end), S(4, end));
 %! C = RWConvert (S);
 %! assert (real (C(1:5, end)), [real(S(1:3, end)); 0; 1]);
-%! assert (S(4, end), 1 / (fEff - 0.5));
+%! assert (isequal (S, keepS));
 %! L = RWLens (1, 0, 0, C);
 %! A = RWAxicon (3, 1.5, 0, 0, C);
 %! assert (L(4, end), 0);

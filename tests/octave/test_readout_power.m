@@ -110,6 +110,6 @@
 %!test
 %! ## Inputs are never modified.
 %! F = rw_field (reshape (1:64, 8, 8) * (1 - 2i));
-%! keep = F;
+%! keep = F + 0;
 %! [G, NC] = RWNormal (F); SR = RWStrehl (F);
 %! assert (F, keep);

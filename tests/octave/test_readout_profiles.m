@@ -117,6 +117,6 @@
 %! ## Inputs are never modified, whether the profile is used in place or converted.
 %! F = random_field (8, 6);
 %! P = reshape (1:64, 8, 8); U = uint8 (P);
-%! keepF = F; keepP = P; keepU = U;
+%! keepF = F + 0; keepP = P + 0; keepU = U + 0;
 %! A = RWSubPhase (P, F); B = RWMultPhase (U, F); C = RWSubIntensity (P, F); D = RWMultIntensity (U, F);
 %! assert (F, keepF); assert (P, keepP); assert (U, keepU);
