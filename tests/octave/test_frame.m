@@ -15,7 +15,7 @@
 %!test
 %! ## Every command of the table is built.
 %! t = rw_command_table ();
-%! assert (numel (t), 40);
+%! assert (numel (t), 41);  # the forty and RWSampling
 %! missing = {t(arrayfun (@(r) exist (r.name) != 3, t)).name};
 %! if (! isempty (missing))
 %!   warning ('not built yet: %s', strjoin (missing, ', '));
@@ -44,10 +44,11 @@
 %! end
 
 %!test
-%! ## Right inputs, wrong outputs (a bare call included): banner and output-count message.
+%! ## Right inputs, wrong outputs (a bare call included where it is not accepted):
+%! ## banner and output-count message.
 %! for r = built_commands ()
 %!   for nout = unique ([0, r.outputs - 1, r.outputs + 1])
-%!     if (nout == r.outputs)
+%!     if (nout >= r.min_outputs && nout <= r.outputs)
 %!       continue;
 %!     end
 %!     [printed, msg] = call_capturing (r.name, num2cell (zeros (1, r.inputs)), nout);
