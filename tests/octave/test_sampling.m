@@ -130,3 +130,141 @@
 %!     assert (S.leaves_grid, c.leaves, where);
 %!   end
 %! end
+
+%!test
+%! ## Following the suggestion: a beam that spreads to the edge of a coarse grid, put on
+%! ## the suggested grid (same beam, same spacing or finer), is then judged ok and is.
+%! L = 0.01; lambda = 1e-6; n = 64; w = 2 * L / n; z = 4 * L^2 / (n * lambda);
+%! [x, y] = grid_xy (n, L, L / n);
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! assert (! S.forvard_ok && S.leaves_grid);
+%! assert (S.suggested_size > L);
+%! assert (S.suggested_size / S.suggested_n <= L / n * (1 + 1e-12));
+%! m = S.suggested_n;
+%! [x, y] = grid_xy (m, S.suggested_size, S.suggested_size / m);
+%! F = rw_field (gauss_beam (0, w, Inf, lambda, x, y), S.suggested_size, lambda);
+%! T = RWSampling (z, F);
+%! assert (T.forvard_ok && ! T.leaves_grid);
+%! G = RWForvard (z, F);
+%! U = gauss_beam (z, w, Inf, lambda, x, y);
+%! assert (norm (G(:, 1:m) - U, 'fro') / norm (U, 'fro') < 0.01);
+%! assert (T.suggested_size, S.suggested_size);
+%! assert (T.suggested_n, m);
+
+%!test
+%! ## A focusing beam whose lens phase the grid cannot hold: the focus is found from the
+%! ## phase of the resolved core, and the suggestion is spherical coordinates. Done so,
+%! ## RWLensForvard with the lens as the coordinate system matches the closed form.
+%! L = 0.01; lambda = 1e-6; n = 64; zc = L^2 / (n * lambda);
+%! w = 10 * L / n; f = 0.25 * zc; z = 0.2 * zc;
+%! [x, y] = grid_xy (n, L, L / n);
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda));
+%! assert (! (S.forvard_ok || S.fresnel_ok || S.forward_ok));
+%! assert (S.focus_distance, f, 0.02 * f);
+%! assert (! isempty (strfind (S.suggestion, 'RWLensForvard')));
+%! G = RWLensForvard (f, z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! s = real (G(1, end));
+%! [xs, ys] = grid_xy (n, s, s / n);
+%! U = gauss_beam (z, w, f, lambda, xs, ys);
+%! V = RWConvert (G)(:, 1:n);
+%! V = V * exp (-1i * angle (sum (V(:) .* conj (U(:)))));  # the spherical propagators keep no constant phase
+%! assert (norm (V - U, 'fro') / norm (U, 'fro') < 0.05);
+
+%!test
+%! ## The report: its fields and kinds, the grid's own numbers, a real field judged as
+%! ## its complex twin, the input unchanged.
+%! L = 0.01; lambda = 1e-6; n = 64; w = 0.00125;
+%! [x, y] = grid_xy (n, L, L / n);
+%! F = RWMultIntensity (abs (gauss_beam (0, w, Inf, lambda, x, y)).^2, RWBegin (L, lambda, n));
+%! keep = F + 0;
+%! S = RWSampling (4, F);
+%! assert (isequal (F, keep));
+%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'forvard_ok', 'fresnel_ok', ...
+%!   'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', 'forvard_error', ...
+%!   'fresnel_error', 'forward_error', 'leaves_grid', 'lost_fraction', 'extent', ...
+%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_size', ...
+%!   'suggested_n', 'note'});
+%! assert (S.spacing, 0.01 / 64, 1e-18);
+%! assert (S.critical_distance, 0.01^2 / (64 * 1e-6), 1e-12);
+%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid'}
+%!   assert (islogical (S.(name{1})) && isscalar (S.(name{1})), name{1});
+%! end
+%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion'}
+%!   assert (ischar (S.(name{1})) && rows (S.(name{1})) == 1, name{1});
+%! end
+%! assert (S.forvard_ok && ! S.leaves_grid);
+%! assert (strncmp (S.suggestion, 'Use RWForvard', 13));
+%! assert (S.focus_distance, Inf);
+%! assert (isempty (S.note));
+%! assert (isreal (F));
+%! assert (isequaln (RWSampling (4, complex (F)), S));
+%! ## The beam (amplitude exp(-r^2/w^2)) holds 99.9% of its power within 1.645 w on
+%! ## each axis; after z the prediction bounds the closed-form w(z) from above.
+%! assert (S.extent, 1.645 * w, 0.1 * w);
+%! wz = w * sqrt (1 + (4 * lambda / (pi * w^2))^2);
+%! assert (S.predicted_extent >= 1.6 * wz && S.predicted_extent <= 1.5 * 1.645 * wz);
+
+%!test
+%! ## A bare call prints the report and returns nothing.
+%! F = RWGaussAperture (0.00125, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! printed = evalc ('RWSampling (40, F)');
+%! for word = {'RWSampling: z = 40', 'RWForvard  NOT', 'RWFresnel', 'RWForward', 'reaches the grid''s edge', 'suggestion: '}
+%!   assert (! isempty (strfind (printed, word{1})), word{1});
+%! end
+%! assert (isempty (strfind (printed, 'ans')));
+
+%!test
+%! ## Fields the propagators do not treat as free-space light: in the Fourier domain none
+%! ## is judged; in spherical coordinates none is ok, and the light is described as
+%! ## RWConvert returns it.
+%! F = RWGaussAperture (0.002, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! S = RWSampling (0.5, RWFieldFFT (1, F));
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], false (1, 3));
+%! assert (isnan ([S.forvard_error, S.fresnel_error, S.forward_error]));
+%! assert (! isempty (strfind (S.forvard_reason, 'Fourier domain')));
+%! assert (! isempty (strfind (S.suggestion, 'RWFieldFFT')));
+%! G = RWLensForvard (2, 0.5, F);
+%! S = RWSampling (0.5, G);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], false (1, 3));
+%! assert (! isempty (strfind (S.fresnel_reason, 'spherical coordinates')));
+%! assert (! isempty (strfind (S.suggestion, 'RWConvert')));
+%! assert (! isempty (S.note));
+%! C = RWSampling (0.5, RWConvert (G));
+%! assert (S.focus_distance, C.focus_distance, 1e-6 * abs (C.focus_distance));  # RWConvert takes 2 pi as 6.2831852
+%! assert (S.extent, C.extent);
+
+%!test
+%! ## Distances each command refuses or passes through unchanged.
+%! F = RWGaussAperture (0.002, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! S = RWSampling (0, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], [true, false, true]);
+%! assert ([S.forvard_error, S.forward_error], [0, 0]);
+%! assert (S.fresnel_reason, 'RWFresnel needs z > 0');
+%! S = RWSampling (-0.5, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], [true, false, false]);
+%! F(:, 1:64) = 0;
+%! S = RWSampling (0.5, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], true (1, 3));
+
+%!test
+%! ## Bad input: a clear error naming the problem.
+%! F = RWBegin (0.01, 1e-6, 16);
+%! G = F; G(2, end) = 0;                 # wavelength 0
+%! H = F; H(1, end) = Inf;               # grid size not finite
+%! K = F; K(3, 3) = NaN;
+%! cases = {{1, 'abc'}, 'Input field is not a Raywright field.';
+%!          {1, ones(16, 17)}, 'Input field is not a Raywright field.';
+%!          {1, single(F)}, 'Input field is not a Raywright field.';
+%!          {1, F(:, 1:16)}, 'Input field is not a Raywright field.';
+%!          {[1 2], F}, 'Input must be real scalar.';
+%!          {NaN, F}, 'Propagation distance must be finite.';
+%!          {-Inf, F}, 'Propagation distance must be finite.';
+%!          {1, G}, 'The field''s size must be finite and nonzero and its wavelength positive.';
+%!          {1, H}, 'The field''s size must be finite and nonzero and its wavelength positive.';
+%!          {1, K}, 'The field''s samples must be finite.'};
+%! for k = 1:rows (cases)
+%!   args = cases{k, 1};
+%!   for nout = [0 1]
+%!     rw_assert_error (@() RWSampling (args{:}), cases{k, 2}, nout);
+%!   end
+%! end

@@ -54,6 +54,8 @@ void body(rw::Call& call) {
                        E::of("bandwidth", s.bandwidth),
                        E::of("focus_distance", s.focusDistance),
                        E::of("suggestion", s.suggestion),
+                       E::of("suggested_size", s.suggestedSize),
+                       E::of("suggested_n", double(s.suggestedN)),
                        E::of("note", s.note)});
 }
 

@@ -28,6 +28,8 @@
 %                      field's phase (negative: diverging, Inf: flat)
 %   suggestion         the propagator to use, or what to change: N, size, or for a
 %                      focusing beam spherical coordinates (RWLensForvard, RWLensFresnel)
+%   suggested_size, suggested_n   a grid on which RWForvard is expected to work (the
+%                      field's own when no change is suggested)
 %   note               what the report describes for a field in spherical coordinates
 %
 %   How the error is predicted. A component of spatial frequency f moves sideways by

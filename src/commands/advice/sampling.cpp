@@ -246,6 +246,8 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     report.spacing = params.size / n;
     report.criticalDistance = n * report.spacing * report.spacing / params.lambda;
     report.focusDistance = std::numeric_limits<double>::infinity();
+    report.suggestedSize = params.size;
+    report.suggestedN = n;
 
     const long long transforms = truncateToWhole(params.fftCount);
     if (transforms != 0) {
@@ -268,7 +270,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     g.reach = (n / 2) * g.dxF;
 
     // The samples as complex values; a field in spherical coordinates gets its wavefront
-    // curvature back, as RWConvert would give it.
+    // curvature back, the lens phase of focal length 1/curvature that RWConvert applies.
     std::vector<Complex> u(sampleCount(n));
     for (std::size_t k = 0; k < u.size(); ++k) {
         u[k] = in.sample(k);
@@ -279,7 +281,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     if (spherical) {
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r)
-                u[std::size_t(c) * n + r] *= std::polar(1.0, kPi * params.curvature *
+                u[std::size_t(c) * n + r] *= std::polar(1.0, -kPi * params.curvature *
                                                                  (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
         report.note = "The field is in spherical coordinates: extent, spread and leaves_grid describe it as "
                       "RWConvert returns it in normal coordinates.";
@@ -537,9 +539,11 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     // hard edge), a wider grid for light that reaches the edge.
     const double finer = unresolved > tolerance2 / 4 ? std::min(8.0, std::max(2.0, 4 * unresolved / tolerance2)) : 1.0;
     const bool wider = report.leavesGrid || report.predictedExtent > g.L / 2;
-    const double newSize = wider ? std::max(g.L, 2.2 * report.predictedExtent) : g.L;
+    const double newSize = wider ? std::max(g.L, 2.6 * report.predictedExtent) : g.L;
     const int newN = evenAtLeast(n * finer * newSize / g.L);
     if (finer > 1 || wider) {
+        report.suggestedSize = newSize;
+        report.suggestedN = newN;
         advice += "For RWForvard: size " + number(newSize) + " with N = " + std::to_string(newN) + " (" +
                   (wider ? "room for the spreading light" : "") + (wider && finer > 1 ? ", " : "") +
                   (finer > 1 ? "a finer spacing for the field's detail" : "") + "), then ask again.";

@@ -34,6 +34,8 @@ struct SamplingReport {
     double focusDistance = 0;     // distance to the focus of a converging beam (< 0: diverging, Inf: flat)
     double lostFraction = 0;      // power predicted beyond the grid's edge after the distance
     std::string suggestion;       // what to change, or which propagator to use
+    double suggestedSize = 0;     // grid for RWForvard: the field's own unless a change is suggested
+    int suggestedN = 0;
     std::string note;             // what the advice means for a field in spherical coordinates
 };
 
