@@ -85,6 +85,8 @@
 %!          g(16, 2 * zc(128), 128, 1.8, false), ...  # focusing, before the focus
 %!          g(16, 2 * zc(128), 128, 6, NaN), ...    # through the focus and beyond
 %!          g(10, 0.25 * zc(64), 64, 0.2, NaN), ... # focusing, lens phase too steep for the grid
+%!          g(16, -zc(128), 128, 2, true), ...      # diverging to the grid's edge
+%!          g(3, Inf, 256, 1, false), ...           # fine detail on a fine grid
 %!          sq(41, 64, 0.2), sq(41, 64, 2), sq(21, 128, 4), sq(81, 256, 0.05), ...
 %!          disc(16, 64, 0.3), disc(16, 128, 3)};
 %! printf ('\n  %-6s %5s %4s %6s | %-15s | %-15s | %-15s | leaves\n', 'set-up', 'width', 'N', 'z/z_c', ...

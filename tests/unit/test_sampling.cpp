@@ -1,4 +1,6 @@
-// The sampling advisor against independent truth: where a tilted or off-centre beam goes
+// The sampling advisor against independent truth: the errors RWFresnel's and RWForward's
+// routines really make on small Gaussian beams (against the closed form), where a tilted
+// or off-centre beam goes
 // (its centroid moves by lambda z f0), the focus of a beam with a lens phase, the error
 // RWForward's spacing makes (the closed-form Gaussian beam at z against z (1 - 1/N)^2),
 // RWFresnel's cut-kernel light (its stationary-phase size), the beyond-band power of a
@@ -6,14 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "commands/advice/sampling.hpp"
+#include "commands/propagation/convolution_step.hpp"
+#include "commands/propagation/direct_integration.hpp"
 #include "error.hpp"
 #include "field_fixture.hpp"
 
 using rw::Complex;
 using rw::test::OwnedField;
+using rw::test::OwnedOutput;
 
 namespace {
 
@@ -114,6 +120,77 @@ TEST(Sampling, ForwardErrorIsTheShorterDistanceOfItsSpacing) {
             }
         const rw::SamplingReport s = rw::adviseSampling(z, beam(n, w).in());
         EXPECT_NEAR(s.forward.predictedError, std::sqrt(diff / norm), 0.1 * std::sqrt(diff / norm));
+    }
+}
+
+TEST(Sampling, PredictsTheErrorsOfTheCellPropagators) {
+    // Small beams on a fine grid, each case chosen so that another term dominates; the
+    // truth is the routine's output against the closed-form beam (with exp(ikz)).
+    const int n = 256;
+    struct Case {
+        double cells, zr;
+        const char* fresnelCause;
+    };
+    const Case cases[] = {{2, 1, "damps"}, {2, 0.5, "flat cell"}, {3, 2, "2/N shorter"}, {25, 3, "cut at N/2"}};
+    using Propagate = std::function<void(const rw::FieldIn&, double, rw::FieldOut&)>;
+    const Propagate fresnel = [](const rw::FieldIn& in, double z, rw::FieldOut& out) { rw::convolutionStep(in, z, out); };
+    const Propagate forward = [](const rw::FieldIn& in, double z, rw::FieldOut& out) {
+        rw::propagateDirect(in, z, in.params.size, out);
+        for (int k = 0; k < in.n * in.n; ++k) out.samples[k] *= std::polar(1.0, 6.283185308 * z / kLambda);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cells);
+        SCOPED_TRACE(c.zr);
+        const double w = c.cells * kSize / n, z = c.zr * criticalDistance(n);
+        const OwnedField f = beam(n, w);
+        const rw::SamplingReport s = rw::adviseSampling(z, f.in());
+        auto actualError = [&](const Propagate& propagate) {
+            OwnedOutput out(f.in());
+            propagate(f.in(), z, out.view);
+            double diff = 0, norm = 0;
+            for (int col = 0; col < n; ++col)
+                for (int row = 0; row < n; ++row) {
+                    const double x = rw::sampleCoordinate(col, n, kSize), y = rw::sampleCoordinate(row, n, kSize);
+                    const Complex u = gaussianAfter(z, w, x, y) * std::polar(1.0, 6.283185308 * z / kLambda);
+                    diff += std::norm(out.at(row, col) - u);
+                    norm += std::norm(u);
+                }
+            return std::sqrt(diff / norm);
+        };
+        const double fresnelError = actualError(fresnel), forwardError = actualError(forward);
+        EXPECT_GT(s.fresnel.predictedError, 0.9 * fresnelError);
+        EXPECT_LT(s.fresnel.predictedError, 1.3 * fresnelError);
+        EXPECT_NE(s.fresnel.reason.find(c.fresnelCause), std::string::npos) << s.fresnel.reason;
+        EXPECT_GT(s.forward.predictedError, 0.9 * forwardError);
+        EXPECT_LT(s.forward.predictedError, 1.3 * std::max(forwardError, 0.005));
+    }
+}
+
+TEST(Sampling, FresnelLosesLightThatTravelsBeyondItsReach) {
+    // A tilted beam crossing more than half the grid arrives inside it, yet RWFresnel's
+    // kernel (N/2 cells) does not carry it there: its routine's output holds little of
+    // the power. Crossing less, the power arrives.
+    const int n = 128;
+    const double w = kSize / 16, f0 = 2000;  // a third of the band edge: little damping
+    for (double travel : {0.35, 0.55}) {
+        SCOPED_TRACE(travel);
+        const double z = travel * kSize / (kLambda * f0);
+        const OwnedField f = beam(n, w, -0.35 * kSize, f0);
+        OwnedOutput out(f.in());
+        rw::convolutionStep(f.in(), z, out.view);
+        double before = 0, after = 0;
+        for (std::size_t k = 0; k < f.samples.size(); ++k) {
+            before += std::norm(f.samples[k]);
+            after += std::norm(out.samples[k]);
+        }
+        const bool lost = after < 0.5 * before;
+        EXPECT_EQ(lost, travel > 0.5);
+        const rw::SamplingReport s = rw::adviseSampling(z, f.in());
+        EXPECT_TRUE(s.forvard.ok);
+        EXPECT_EQ(s.fresnel.reason.find("reach") != std::string::npos, lost) << s.fresnel.reason;
+        if (lost) {
+            EXPECT_FALSE(s.fresnel.ok);
+        }
     }
 }
 
