@@ -1,10 +1,10 @@
 // Sampling advice for the three free-space propagators onto the field's own grid.
 //
 // Notation: N samples per side, size L, spacing dx = L/N, wavelength lambda, distance z.
-// The critical distance z_c = N dx^2 / lambda = L dx / lambda is where the chirp of the
-// Fresnel transfer function exp(-i pi lambda z f^2) is sampled exactly at the band edge
-// f_N = 1/(2 dx): below z_c the transfer function is sampled well, above it the impulse
-// response exp(i pi r^2/(lambda z)) is. That grid-only rule is a sufficient condition;
+// The critical distance z_c = N dx^2 / lambda (critical sampling, dx = lambda z_c / L) is
+// where the chirp of the Fresnel transfer function exp(-i pi lambda z f^2) is sampled
+// exactly at the band edge f_N = 1/(2 dx): below z_c the transfer function is sampled
+// well, above it the impulse response exp(i pi r^2/(lambda z)) is. That grid-only rule is a sufficient condition;
 // the advice here is judged from the field itself, as a predicted relative L2 error over
 // the grid for each propagator, made of the terms below. P(f) is the field's power
 // spectrum (its discrete transform, normalised to 1).
@@ -429,6 +429,17 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     double dampForward = 0, scaleForward = 0, imagesForward = 0;
     double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
     const double shorter = z - z * (double(n - 1) / n) * (double(n - 1) / n);
+    // Per-axis factors: the cell factors are separable, and so is exp(i phi) of the
+    // shorter distance, with 4 sin^2(phi/2) = 2 - 2 Re exp(i phi).
+    std::vector<double> cell1(n), cell2(n), averaged(n);
+    std::vector<Complex> shortPhase(n);
+    for (int j = 0; j < n; ++j) {
+        const double f = g.f(j), c = std::cos(kPi * g.dxF * f);
+        cell1[j] = sinc(g.dxF * f);
+        cell2[j] = sinc(2 * g.dxF * f);
+        averaged[j] = c * c;
+        shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
+    }
     for (int c = 0; c < n; ++c) {
         const double fx = g.f(c);
         for (int r = 0; r < n; ++r) {
@@ -440,17 +451,15 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
             else if (band > 0.5)
                 thirdQuarter += p;
             const double w = p * arrivesX[c] * arrivesY[r];
-            const double phase = kPi * g.lambda * shorter * (fx * fx + fy * fy);
-            const double wrapHalf = std::sin(phase / 2);
-            const double s1 = sinc(g.dxF * fx) * sinc(g.dxF * fy);
-            const double s2 = sinc(2 * g.dxF * fx) * sinc(2 * g.dxF * fy);
-            const double c2 = std::pow(std::cos(kPi * g.dxF * fx) * std::cos(kPi * g.dxF * fy), 2);
+            const double phaseError = 2 - 2 * (shortPhase[c] * shortPhase[r]).real();  // 4 sin^2(phi/2)
+            const double s1 = cell1[c] * cell1[r];
+            const double s2 = cell2[c] * cell2[r];
             dampForward += w * (1 - s1) * (1 - s1);
-            scaleForward += w * 4 * s1 * wrapHalf * wrapHalf;
+            scaleForward += w * s1 * phaseError;
             imagesForward += p * (1 - s1 * s1);
             dampFresnel += w * (1 - s2) * (1 - s2);
-            scaleFresnel += w * 4 * s2 * wrapHalf * wrapHalf;
-            imagesFresnel += p * std::max(0.0, c2 - s2 * s2);
+            scaleFresnel += w * s2 * phaseError;
+            imagesFresnel += p * std::max(0.0, averaged[c] * averaged[r] - s2 * s2);
         }
     }
     const double unresolved = beyondBand(thirdQuarter, outerQuarter);
