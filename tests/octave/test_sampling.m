@@ -270,3 +270,50 @@
 %!     rw_assert_error (@() RWSampling (args{:}), cases{k, 2}, nout);
 %!   end
 %! end
+
+%!test
+%! ## The same rules over a seeded sweep of Gaussian beams, any width (1.5 to 40 cells),
+%! ## distance (0.01 to 10 z_c), offset, tilt (up to 0.3 of the band edge) and lens,
+%! ## against the closed form; set-ups whose input the grid already cuts are skipped.
+%! L = 0.01; lambda = 1e-6;
+%! rand ('seed', 3);
+%! judged = 0;
+%! for k = 1:150
+%!   n = [64 128 256](randi (3));
+%!   cells = exp (log (1.5) + rand * log (40 / 1.5));
+%!   zr = exp (log (0.01) + rand * log (1000));
+%!   x0 = (rand - 0.5) * 0.5 * L;
+%!   f0 = (rand - 0.5) * 0.6 * n / (2 * L);
+%!   lens = Inf;
+%!   if (rand < 0.3)
+%!     lens = (2 * (rand > 0.5) - 1) * exp (log (0.2) + rand * log (50)) * L^2 / (n * lambda);
+%!   end
+%!   z = zr * L^2 / (n * lambda);
+%!   w = cells * L / n;
+%!   q0 = -1i * pi * w^2 / lambda;
+%!   if (isfinite (lens))
+%!     q0 = 1 / (1 / q0 - 1 / lens);
+%!   end
+%!   beam = @(x, y) exp (1i * pi * ((x - x0).^2 + y.^2) / (lambda * q0) + 2i * pi * f0 * x);
+%!   [x, y] = grid_xy (n, L, L / n);
+%!   [xw, yw] = grid_xy (3 * n, 3 * L, L / n);
+%!   U0 = beam (x, y);
+%!   if (1 - sum (abs (U0(:)).^2) / sum (sum (abs (beam (xw, yw)).^2)) > 1e-6)
+%!     continue;
+%!   end
+%!   xc = x0 + lambda * z * f0;
+%!   U = (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
+%!       + 2i * pi * f0 * x - 1i * pi * lambda * z * f0^2 + 1i * 6.283185308 * z / lambda);
+%!   F = rw_field (U0, L, lambda);
+%!   S = RWSampling (z, F);
+%!   results = {RWForvard(z, F), RWFresnel(z, F), RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};
+%!   err = cellfun (@(G) norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro'), results);
+%!   ok = [S.forvard_ok, S.fresnel_ok, S.forward_ok];
+%!   inner = abs ((0:n-1) - floor (n / 2)) < 0.4 * n;
+%!   inside = 1 - sum (sum (abs (U(inner, inner)).^2)) / sum (abs (U(:)).^2) < 1e-4;
+%!   where = sprintf ('N = %d, %.1f cells, z = %.3g z_c, x0 = %.2f, f0 = %.0f, lens %.3g', n, cells, zr, x0, f0, lens);
+%!   assert (! any (ok & err > 0.05), where);
+%!   assert (! any (! ok & err < 0.01 & inside), where);
+%!   judged += 1;
+%! end
+%! assert (judged > 100);

@@ -26,7 +26,8 @@
 // RWForvard multiplies the discrete spectrum by the transfer function at every grid
 // frequency: exact for band-limited light on a periodic grid, at any z. Its errors are
 // the unresolved detail and the light that reaches the edge and re-enters from the
-// opposite side: e^2 = u + lost.
+// opposite side: e^2 = u + lost. Every error here is relative to the light that
+// arrives on the grid, a share 1 - lost of the power: each e^2 is divided by it.
 //
 // RWForward (same size and N) integrates the Fresnel kernel over each input cell of
 // width dxF = L/(N-1). Each sample acts as a flat cell: the spectrum is multiplied by
@@ -213,11 +214,13 @@ void notJudged(PropagatorAdvice& a, const std::string& reason) {
     a.reason = reason;
 }
 
-void judge(PropagatorAdvice& a, double errorSquared, const std::string& cause) {
-    a.predictedError = std::sqrt(std::max(errorSquared, 0.0));
+// `errorPower` is a fraction of the field's power; the error is relative to the light
+// that arrives on the grid, a share `remaining` of it.
+void judge(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause) {
+    a.predictedError = std::sqrt(std::max(errorPower, 0.0) / std::max(remaining, 1e-300));
     a.ok = a.predictedError <= kSamplingTolerance;
     a.reason = (a.ok ? "ok, predicted error " : "predicted error ") + percent(a.predictedError);
-    if (!a.ok) a.reason += ": " + cause;
+    if (!a.ok) a.reason += ": " + (remaining < 0.5 ? std::string("most of the light leaves the grid") : cause);
 }
 
 // The cause among named error terms that contributes most.
@@ -485,9 +488,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
 
     // RWForvard.
     if (z == 0) {
-        judge(report.forvard, 0, "");
+        judge(report.forvard, 0, 1, "");
     } else {
-        judge(report.forvard, unresolved + lost,
+        judge(report.forvard, unresolved + lost, 1 - lost,
               dominant({{unresolved, kUnresolved}, {lost, kWraps}}));
     }
 
@@ -495,10 +498,10 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     if (z < 0) {
         notJudged(report.forward, "RWForward needs z >= 0 (a negative distance gives NaN)");
     } else if (z == 0) {
-        judge(report.forward, 0, "");
+        judge(report.forward, 0, 1, "");
     } else {
         const double images = imagesStayForward * imagesForward, detail = detailStaysForward * unresolved;
-        judge(report.forward, dampForward + scaleForward + images + detail,
+        judge(report.forward, dampForward + scaleForward + images + detail, 1 - lost,
               dominant({{dampForward, kDamping}, {scaleForward, kScale}, {images, kImages}, {detail, kUnresolved}}));
     }
 
@@ -507,7 +510,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
         notJudged(report.fresnel, "RWFresnel needs z > 0");
     } else {
         const double images = imagesStayFresnel * imagesFresnel, detail = detailStaysFresnel * unresolved;
-        judge(report.fresnel, dampFresnel + scaleFresnel + images + detail + beyondReach + cutKernel,
+        judge(report.fresnel, dampFresnel + scaleFresnel + images + detail + beyondReach + cutKernel, 1 - lost,
               dominant({{dampFresnel, kDamping}, {scaleFresnel, kScale}, {images, kImages},
                         {detail, kUnresolved}, {beyondReach, kReach}, {cutKernel, kCut}}));
     }
