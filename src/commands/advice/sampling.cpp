@@ -52,7 +52,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "error.hpp"
@@ -199,13 +201,13 @@ double beyondBand(double third, double outer) {
     return std::min(1.0, outer / foldedRingPower(hi, 0.75, 1) / (hi - 1));
 }
 
-std::vector<Complex> spectrumPower(std::vector<Complex> samples, int n, std::vector<double>& power) {
+// The power spectrum of the samples (a discrete transform), normalised to sum 1.
+void spectrumPower(std::vector<Complex> samples, int n, std::vector<double>& power) {
     fft::transform2d(samples.data(), n, -1, 1.0);
     power.assign(samples.size(), 0.0);
     double total = 0;
     for (std::size_t k = 0; k < samples.size(); ++k) total += power[k] = std::norm(samples[k]);
     for (double& p : power) p /= total;
-    return samples;
 }
 
 void notJudged(PropagatorAdvice& a, const std::string& reason) {
