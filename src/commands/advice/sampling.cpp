@@ -181,24 +181,34 @@ double foldedRingPower(double alpha, double a, double b) {
     return sum / (alpha - 1);
 }
 
-// Power beyond the band edge, extrapolated from the power in the third and the outer
-// quarter of the band (rings of max(|fx|, |fy|) / f_N in (1/2, 3/4] and (3/4, 1]) with a
-// tail falling as f^-alpha, aliasing included: alpha = 2 for a hard edge, larger for a
-// smooth field. A tail that hardly falls (alpha near 1) means the field is not resolved.
-double beyondBand(double third, double outer) {
-    if (outer <= 0) return 0;
-    auto ratioAt = [](double alpha) { return foldedRingPower(alpha, 0.75, 1) / foldedRingPower(alpha, 0.5, 0.75); };
-    const double ratio = third > 0 ? outer / third : INFINITY;
-    double lo = 1.2, hi = 60;  // alpha; the ratio of the two rings falls as alpha grows
-    if (ratio >= ratioAt(lo)) {
-        hi = lo;
-    } else if (ratio > ratioAt(hi)) {
-        for (int k = 0; k < 50; ++k) {
-            const double mid = 0.5 * (lo + hi);
-            (ratioAt(mid) > ratio ? lo : hi) = mid;
-        }
+// The tail exponent alpha whose folded ring powers have the ratio `outer / inner` for
+// the rings (a, b] and (b, c] (the ratio falls as alpha grows); 1.2 for a tail that
+// hardly falls, 60 for one that falls off a cliff.
+double tailExponent(double inner, double outer, double a, double b, double c) {
+    auto ratioAt = [=](double alpha) { return foldedRingPower(alpha, b, c) / foldedRingPower(alpha, a, b); };
+    const double ratio = inner > 0 ? outer / inner : INFINITY;
+    double lo = 1.2, hi = 60;
+    if (ratio >= ratioAt(lo)) return lo;
+    if (ratio <= ratioAt(hi)) return hi;
+    for (int k = 0; k < 50; ++k) {
+        const double mid = 0.5 * (lo + hi);
+        (ratioAt(mid) > ratio ? lo : hi) = mid;
     }
-    return std::min(1.0, outer / foldedRingPower(hi, 0.75, 1) / (hi - 1));
+    return hi;
+}
+
+// Power beyond the band edge, extrapolated from the rings of max(|fx|, |fy|) / f_N in
+// (1/4, 1/2], (1/2, 3/4] and (3/4, 1] with a tail falling as f^-alpha, aliasing
+// included: alpha fitted to the two outer rings (2 for a hard edge). A tail that
+// steepens from the inner pair of rings to the outer pair (a smooth field, a Gaussian
+// spectrum) is extrapolated steeper still, by the same change of slope per octave.
+double beyondBand(double second, double third, double outer) {
+    if (outer <= 0) return 0;
+    const double alphaOuter = tailExponent(third, outer, 0.5, 0.75, 1);
+    const double alphaInner = tailExponent(second, third, 0.25, 0.5, 0.75);
+    const double steepening = std::max(0.0, alphaOuter - alphaInner);
+    const double alpha = std::min(60.0, alphaOuter + steepening * std::log(1.2 / 0.87) / std::log(0.87 / 0.61));
+    return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
 }
 
 // The power spectrum of the samples (a discrete transform), normalised to sum 1.
@@ -430,7 +440,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
         }
     }
 
-    double thirdQuarter = 0, outerQuarter = 0;
+    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
     double dampForward = 0, scaleForward = 0, imagesForward = 0;
     double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
     const double shorter = z - z * (double(n - 1) / n) * (double(n - 1) / n);
@@ -455,6 +465,8 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
                 outerQuarter += p;
             else if (band > 0.5)
                 thirdQuarter += p;
+            else if (band > 0.25)
+                secondQuarter += p;
             const double w = p * arrivesX[c] * arrivesY[r];
             const double phaseError = 2 - 2 * (shortPhase[c] * shortPhase[r]).real();  // 4 sin^2(phi/2)
             const double s1 = cell1[c] * cell1[r];
@@ -467,7 +479,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
             imagesFresnel += p * std::max(0.0, averaged[c] * averaged[r] - s2 * s2);
         }
     }
-    const double unresolved = beyondBand(thirdQuarter, outerQuarter);
+    const double unresolved = beyondBand(secondQuarter, thirdQuarter, outerQuarter);
 
     const double imageShift = g.lambda * std::fabs(z) / g.dxF;
     const double detailShift = g.lambda * std::fabs(z) * 0.75 * fN;
