@@ -16,7 +16,8 @@
 %   forvard_ok, fresnel_ok, forward_ok          logical: predicted error <= 3%
 %   forvard_reason, fresnel_reason, forward_reason   one line each
 %   forvard_error, fresnel_error, forward_error the predicted relative L2 error of
-%                      the field over the grid (NaN where a command does not apply)
+%                      the field over the grid, relative to the light that stays on
+%                      it (NaN where a command does not apply)
 %   leaves_grid        light is predicted to reach the grid's edge after z (more
 %                      than 0.01% of the power): RWForvard wraps it around to the
 %                      opposite side, RWFresnel and RWForward lose it
@@ -35,8 +36,8 @@
 %   How the error is predicted. A component of spatial frequency f moves sideways by
 %   lambda*z*f (a converging beam's rays also shrink towards its focus), so the
 %   field's power in space and in frequency tells where its light arrives. Power the
-%   samples cannot hold (beyond the band edge) is extrapolated from the outer half of
-%   the band. Then:
+%   samples cannot hold (beyond the band edge) is extrapolated from the decay of the
+%   spectrum across the outer part of the band. Then:
 %   - RWForvard is exact for band-limited light inside its periodic grid, at any z
 %     (also far beyond the critical distance for a narrow-band beam); its errors are
 %     unresolved detail and light that wraps around.
@@ -49,14 +50,15 @@
 %   - RWFresnel's kernel reaches only N/2 cells: light that travels farther is lost,
 %     and the cut kernel adds spurious light near the grid's edges, of relative size
 %     about sqrt(2*lambda*z)/(pi*size) whatever the field.
-%   - RWForward applies no constant phase exp(ikz); its error is judged after it.
+%   - RWForward applies no constant phase exp(ikz); its error is judged with that
+%     phase put back.
 %   A field in the Fourier domain (fft_count not 0) is not judged; for a field in
 %   spherical coordinates the three commands are not ok (they ignore the curvature)
 %   and extent and leaves_grid describe the field as RWConvert returns it.
 %
 %   Example:
 %     F = RWGaussAperture(0.00125, 0, 0, 1, RWBegin(0.01, 1e-6, 64));
-%     S = RWSampling(4, F);           % four critical distances: narrow-band beam
+%     S = RWSampling(4, F);           % 2.6 critical distances, a narrow-band beam
 %     S.forvard_ok                    % true: the beam stays inside the grid
 %     RWSampling(40, F)               % prints why it no longer does
 %
