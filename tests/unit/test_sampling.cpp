@@ -10,6 +10,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "commands/advice/sampling.hpp"
 #include "commands/propagation/convolution_step.hpp"
@@ -226,6 +227,21 @@ TEST(Sampling, BeyondBandPowerOfAHardEdge) {
         EXPECT_NE(s.forvard.reason.find("finer than the grid resolves"), std::string::npos);
         EXPECT_GT(s.suggestedN, n);
         EXPECT_EQ(s.suggestedSize, kSize);
+    }
+}
+
+TEST(Sampling, NothingIsOkWhenTheLightLeavesTheGrid) {
+    // A steep tilt carries the whole beam off the grid, and so does a distance of a
+    // million kilometres: the little light left there cannot be judged, whatever the
+    // error terms say.
+    const double f0 = 3000;
+    for (auto [z, tilt] : {std::pair{kSize / (kLambda * f0), f0}, std::pair{1e9, 0.0}}) {
+        SCOPED_TRACE(z);
+        const rw::SamplingReport s = rw::adviseSampling(z, beam(128, kSize / 16, 0, tilt).in());
+        EXPECT_GT(s.lostFraction, 0.99);
+        EXPECT_TRUE(s.leavesGrid);
+        EXPECT_FALSE(s.forvard.ok || s.fresnel.ok || s.forward.ok);
+        EXPECT_NE(s.forward.reason.find("most of the light leaves the grid"), std::string::npos);
     }
 }
 

@@ -151,7 +151,7 @@ void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& bey
 }
 
 // Fraction of the light along one axis that stays on the grid after moving sideways by
-// `shift` in either direction (averaged), and not past `limit` when that is smaller.
+// `shift` in either direction (averaged); none when the shift is beyond `limit`.
 double stayingFraction(const Grid& g, const std::vector<double>& space, double shift, double limit) {
     if (shift > limit) return 0;
     double sum = 0;
@@ -227,10 +227,11 @@ void notJudged(PropagatorAdvice& a, const std::string& reason) {
 }
 
 // `errorPower` is a fraction of the field's power; the error is relative to the light
-// that arrives on the grid, a share `remaining` of it.
+// that arrives on the grid, a share `remaining` of it. When hardly any arrives, nothing
+// on the grid can be trusted.
 void judge(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause) {
     a.predictedError = std::sqrt(std::max(errorPower, 0.0) / std::max(remaining, 1e-300));
-    a.ok = a.predictedError <= kSamplingTolerance;
+    a.ok = a.predictedError <= kSamplingTolerance && remaining >= 0.01;
     a.reason = (a.ok ? "ok, predicted error " : "predicted error ") + percent(a.predictedError);
     if (!a.ok) a.reason += ": " + (remaining < 0.5 ? std::string("most of the light leaves the grid") : cause);
 }
@@ -557,8 +558,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     std::string advice;
     if (m < 0.5 && report.focusDistance > 0) {
         advice = "The beam converges to a focus about " + number(report.focusDistance) +
-                 " ahead: let the grid follow it, RWLensForvard(f, z, F) (or RWLensFresnel before the focus) "
-                 "with f the focal length in place of RWLens, then RWConvert. ";
+                 " ahead: let the grid follow it, applying the lens with RWLensForvard(f, z, F) (RWLensFresnel "
+                 "before the focus) instead of RWLens (undo a lens already applied with RWLens(-f, 0, 0, F)), "
+                 "then RWConvert. ";
     }
     const double tolerance2 = kSamplingTolerance * kSamplingTolerance;
     // A finer spacing for unresolved detail (its error falls about as the spacing for a
