@@ -36,6 +36,9 @@
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
 %
+% Sampling advice
+%   RWSampling            - Tells whether the grid suits propagating a field over a distance.
+%
 % Propagation through a medium
 %   RWSteps               - Propagates a field through a medium by finite differences.
 %

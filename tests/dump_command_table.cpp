@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "function t = rw_command_table ()\n"
                     "  %% The command table of the plug-ins: names, counts, messages, banners.\n"
                     "  t = struct ('name', {}, 'inputs', {}, "
-                    "'outputs', {}, 'input_message', {}, 'output_message', {}, 'scalar_args', {}, "
+                    "'outputs', {}, 'min_outputs', {}, 'input_message', {}, 'output_message', {}, 'scalar_args', {}, "
                     "'banner', {});\n");
     for (std::size_t i = 0; i < rw::kCommandCount; ++i) {
         const rw::CommandInfo& c = rw::kCommands[i];
@@ -43,9 +43,9 @@ int main(int argc, char** argv) {
             if (c.scalarChecked >> a & 1u) scalars += " " + std::to_string(a + 1);
         scalars += "]";
         std::fprintf(f, "  t(end+1) = struct ('name', %s, 'inputs', %d, 'outputs', %d, "
-                        "'input_message', %s, 'output_message', %s, 'scalar_args', %s, "
+                        "'min_outputs', %d, 'input_message', %s, 'output_message', %s, 'scalar_args', %s, "
                         "'banner', %s);\n",
-                     octaveString(c.name).c_str(), c.inputs, c.outputs,
+                     octaveString(c.name).c_str(), c.inputs, c.outputs, c.outputOptional ? 0 : c.outputs,
                      octaveString(c.inputCountMessage).c_str(),
                      octaveString(c.outputCountMessage).c_str(), scalars.c_str(),
                      octaveString(c.banner).c_str());

@@ -1,4 +1,5 @@
-// The table of all forty commands, in the order of the command reference.
+// The table of all forty commands, in the order of the command reference, and then the
+// commands added beside them.
 // Each banner is split into one literal per printed line so it reads as it prints.
 
 #include "command_table.hpp"
@@ -622,6 +623,22 @@ const CommandInfo kCommands[] = {
      "\tFin              = the input field\n"
      "\tFout             = the output field\n\n"
      "****************************************************************************************************\n\n"},
+    // Added beside the forty.
+    {"RWSampling", 2, 1,
+     "RWSampling expects two input arguments",
+     "RWSampling expects at most one output argument",
+     scalarArgs({0}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWSampling tells whether the grid suits propagating the field a distance.\n\n"
+     "\tUSAGE:\n"
+     "\tS = RWSampling(z,Fin);\n\n"
+     "\twith:\n"
+     "\tz   = propagation distance\n"
+     "\tFin = input field\n"
+     "\tS   = report (printed when no output is requested)\n"
+     "*****************************************************\n\n",
+     true},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

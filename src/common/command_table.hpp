@@ -1,4 +1,5 @@
-// The table of all forty commands: the data in which the gateways differ.
+// The table of the forty commands and the ones added beside them: the data in which
+// the gateways differ.
 // Host-free, so the Octave frame test can be generated from it and unit tests can read it.
 #pragma once
 
@@ -26,7 +27,13 @@ struct CommandInfo {
     ArgMask scalarChecked;           // arguments that get the real-scalar check, in increasing order
     bool reportsNotEnoughMemory;     // scratch-allocation failure answers "Not enough memory."
     const char* banner;              // usage banner, printed whole with one mexPrintf
+    bool outputOptional = false;     // also accepts a call requesting no output (0 or `outputs`)
 };
+
+// True when a call that requests `nlhs` outputs passes the output-count check.
+inline bool acceptsOutputCount(const CommandInfo& c, int nlhs) {
+    return nlhs == c.outputs || (c.outputOptional && nlhs == 0);
+}
 
 extern const CommandInfo kCommands[];
 extern const std::size_t kCommandCount;

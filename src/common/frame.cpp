@@ -276,6 +276,22 @@ double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
     return mxGetPr(array);
 }
 
+void Call::newStruct(int outSlot, const std::vector<StructEntry>& entries) {
+    std::vector<const char*> names;
+    for (const StructEntry& e : entries) names.push_back(e.name);
+    mxArray* s = mxCreateStructMatrix(1, 1, static_cast<int>(names.size()), names.data());
+    plhs_[outSlot] = s;
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const StructEntry& e = entries[k];
+        mxArray* value = e.kind == StructEntry::NUMBER    ? mxCreateDoubleScalar(e.number)
+                         : e.kind == StructEntry::LOGICAL ? mxCreateLogicalScalar(e.flag)
+                                                          : mxCreateString(e.text.c_str());
+        mxSetFieldByNumber(s, 0, static_cast<int>(k), value);
+    }
+}
+
+void Call::print(const std::string& text) const { mexPrintf("%s", text.c_str()); }
+
 void Call::finish() {
     for (NewField& made : newFields_) {
         const std::size_t count = sampleCount(made.view.n);
@@ -314,7 +330,7 @@ void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxA
                 mexPrintf("%s", info->banner);
                 throw Error(info->inputCountMessage);
             }
-            if (nlhs != info->outputs) {
+            if (!acceptsOutputCount(*info, nlhs)) {
                 mexPrintf("%s", info->banner);
                 throw Error(info->outputCountMessage);
             }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "mex.h"
@@ -27,6 +28,20 @@ struct ArrayView {
 using RealArray = ArrayView<double>;
 // A complex array argument as interleaved complex doubles.
 using ComplexArray = ArrayView<Complex>;
+
+// One field of a 1 x 1 struct output: a real scalar, a logical scalar or a text row.
+struct StructEntry {
+    enum Kind { NUMBER, LOGICAL, TEXT };
+    const char* name;
+    Kind kind;
+    double number = 0;
+    bool flag = false;
+    std::string text;
+
+    static StructEntry of(const char* name, double v) { return {name, NUMBER, v, false, {}}; }
+    static StructEntry of(const char* name, bool v) { return {name, LOGICAL, 0, v, {}}; }
+    static StructEntry of(const char* name, const std::string& v) { return {name, TEXT, 0, false, v}; }
+};
 
 // One call of a command. Everything it owns is released when it goes out of scope,
 // before the gateway raises an error to the host.
@@ -84,6 +99,11 @@ public:
     FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
+
+    // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
+    void newStruct(int outSlot, const std::vector<StructEntry>& entries);
+    // Text to the host's console.
+    void print(const std::string& text) const;
 
     // Writes the parameter columns of the new fields; called by the frame.
     void finish();

@@ -70,9 +70,13 @@
 %! end
 
 %!test
-%! ## Right inputs, wrong outputs (a bare call included): banner and output-count message.
+%! ## Right inputs, wrong outputs (a bare call included where it is not accepted):
+%! ## banner and output-count message.
 %! for r = frame_rows ()
-%!   for nout = setdiff ([0, r.outputs - 1, r.outputs + 1], [r.outputs, -1])
+%!   for nout = unique ([0, r.outputs - 1, r.outputs + 1])
+%!     if (nout < 0 || (nout >= r.min_outputs && nout <= r.outputs))
+%!       continue;
+%!     end
 %!     where = sprintf ('%s, %d out', r.name, nout);
 %!     [printed, raised] = call_capturing (r.name, num2cell (zeros (1, r.inputs)), nout);
 %!     assert (printed, r.banner, where);

@@ -6,8 +6,8 @@
 #include "command_table.hpp"
 #include "whole_number.hpp"
 
-TEST(CommandTable, FortyWellFormedRows) {
-    ASSERT_EQ(rw::kCommandCount, 40u);
+TEST(CommandTable, WellFormedRows) {
+    ASSERT_EQ(rw::kCommandCount, 41u);  // the forty and RWSampling
     std::set<std::string> names;
     for (std::size_t i = 0; i < rw::kCommandCount; ++i) {
         const rw::CommandInfo& c = rw::kCommands[i];
@@ -24,6 +24,7 @@ TEST(CommandTable, FortyWellFormedRows) {
         EXPECT_NE(banner.find(std::string("\tUSAGE:\n\t")), std::string::npos);
         EXPECT_NE(banner.find(c.name), std::string::npos);
         EXPECT_EQ(c.scalarChecked >> c.inputs, 0u) << "scalar check beyond the inputs";
+        EXPECT_EQ(c.outputOptional, c.name == std::string("RWSampling"));
     }
     EXPECT_EQ(rw::findCommand("rwbegin"), nullptr);
     EXPECT_EQ(rw::findCommand(""), nullptr);

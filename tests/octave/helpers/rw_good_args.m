@@ -19,7 +19,7 @@ function args = rw_good_args (name)
       args = {2, 1, 1, 0.002, F};
     case 'RWGain'
       args = {1, 0.5, 2, F};
-    case 'RWForvard'
+    case {'RWForvard', 'RWSampling'}
       args = {0.1, F};
     case 'RWFieldFFT'
       args = {1, F};

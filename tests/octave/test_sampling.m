@@ -1,0 +1,319 @@
+% RWSampling: its advice is predictive. Over a table of set-ups each propagator is
+% compared with an accurate reference (the closed-form Gaussian beam, the Fresnel-integral
+% field of a rectangle, a disc on a grid four times finer and four times wider); where
+% the advisor says ok the relative L2 error over the grid is at most 0.05, where the
+% error exceeds 0.2 it does not say ok, and where the error is below 0.01 with the light
+% well inside the grid it says ok.
+
+%!function [x, y] = grid_xy (n, L, spacing)
+%!  [x, y] = meshgrid (((0:n-1) - floor (n / 2)) * spacing);
+%!endfunction
+
+%!function U = gauss_beam (z, w, f, lambda, x, y)
+%!  ## exp(-r^2/w^2) times a thin lens of focal length f (Inf: none), after z, in the
+%!  ## Fresnel approximation, with the constant phase exp(i 6.283185308 z / lambda).
+%!  q0 = -1i * pi * w^2 / lambda;
+%!  if (isfinite (f))
+%!    q0 = 1 / (1 / q0 - 1 / f);
+%!  end
+%!  U = (q0 / (q0 + z)) * exp (1i * pi * (x.^2 + y.^2) / (lambda * (q0 + z))) ...
+%!      * exp (1i * 6.283185308 * z / lambda);
+%!endfunction
+
+%!function F = fresnel_cs (t)
+%!  ## C(t) + i S(t) through the complex error function.
+%!  F = ((1 + 1i) / 2) * erf ((sqrt (pi) / 2) * (1 - 1i) * t);
+%!endfunction
+
+%!function U = square_hole (z, w, lambda, x, y)
+%!  ## A square hole of side w after z: a product of Fresnel-integral differences.
+%!  s = sqrt (2 / (lambda * z));
+%!  U = (fresnel_cs (s * (w/2 - x)) - fresnel_cs (s * (-w/2 - x))) ...
+%!      .* (fresnel_cs (s * (w/2 - y)) - fresnel_cs (s * (-w/2 - y))) ...
+%!      / 2i * exp (1i * 6.283185308 * z / lambda);
+%!endfunction
+
+%!function U = round_hole (z, R, n, L, lambda)
+%!  ## A disc of radius R after z: RWForvard on a grid of 16 n samples four times wider
+%!  ## (spacing a quarter), each cell weighted by its covered area (4 x 4 subsamples),
+%!  ## read at the samples of the n-point grid.
+%!  m = 16 * n;
+%!  d = L / (4 * n);
+%!  A = zeros (m);
+%!  for a = ((0:3) + 0.5) / 4 - 0.5
+%!    for b = ((0:3) + 0.5) / 4 - 0.5
+%!      [x, y] = grid_xy (m, 4 * L, d);
+%!      A += ((x + a * d).^2 + (y + b * d).^2 <= R^2) / 16;
+%!    end
+%!  end
+%!  G = RWForvard (z, rw_field (A, 4 * L, lambda));
+%!  k = 4 * (0:n-1) + 6 * n + 1;
+%!  U = G(k, k);
+%!endfunction
+
+%!function [F, U] = set_up (c, L, lambda, z)
+%!  ## The input field on the elements' grid (x = (k - n/2) L/n) and the reference field
+%!  ## at the same sample positions after z.
+%!  n = c.n;
+%!  [x, y] = grid_xy (n, L, L / n);
+%!  switch (c.kind)
+%!    case 'gauss'
+%!      F = rw_field (gauss_beam (0, c.w, c.f, lambda, x, y), L, lambda);
+%!      U = gauss_beam (z, c.w, c.f, lambda, x, y);
+%!    case 'square'
+%!      F = RWRectAperture (c.w, c.w, 0, 0, 0, RWBegin (L, lambda, n));
+%!      U = square_hole (z, c.w, lambda, x, y);
+%!    case 'disc'
+%!      F = RWCircAperture (c.w, 0, 0, RWBegin (L, lambda, n));
+%!      U = round_hole (z, c.w, n, L, lambda);
+%!  end
+%!endfunction
+
+%!test
+%! ## The predictive table. Widths in cells, distances in critical distances z_c.
+%! L = 0.01; lambda = 1e-6;
+%! g = @(w, f, n, zr, leaves) struct ('kind', 'gauss', 'w', w * L / n, 'f', f, 'n', n, 'zr', zr, 'leaves', leaves);
+%! sq = @(w, n, zr) struct ('kind', 'square', 'w', w * L / n, 'f', Inf, 'n', n, 'zr', zr, 'leaves', NaN);
+%! disc = @(r, n, zr) struct ('kind', 'disc', 'w', r * L / n, 'f', Inf, 'n', n, 'zr', zr, 'leaves', NaN);
+%! zc = @(n) L^2 / (n * lambda);
+%! cases = {g(4, Inf, 64, 0.1, false), ...          # small beam, short distance
+%!          g(8, Inf, 64, 4, false), ...            # narrow band beyond the critical distance
+%!          g(2, Inf, 64, 4, true), ...             # spreads to the grid's edge
+%!          g(2, Inf, 64, 1, false), ...            # coarse: two cells per waist
+%!          g(21.3, Inf, 128, 3, false), ...
+%!          g(42.7, Inf, 256, 0.02, false), ...     # fine grid, very short distance
+%!          g(16, 2 * zc(128), 128, 1.8, false), ...  # focusing, before the focus
+%!          g(16, 2 * zc(128), 128, 6, NaN), ...    # through the focus and beyond
+%!          g(10, 0.25 * zc(64), 64, 0.2, NaN), ... # focusing, lens phase too steep for the grid
+%!          g(16, -zc(128), 128, 2, true), ...      # diverging to the grid's edge
+%!          g(3, Inf, 256, 1, false), ...           # fine detail on a fine grid
+%!          sq(41, 64, 0.2), sq(41, 64, 2), sq(21, 128, 4), sq(81, 256, 0.05), ...
+%!          disc(16, 64, 0.3), disc(16, 128, 3)};
+%! printf ('\n  %-6s %5s %4s %6s | %-15s | %-15s | %-15s | leaves\n', 'set-up', 'width', 'N', 'z/z_c', ...
+%!         'RWForvard', 'RWFresnel', 'RWForward');
+%! printf ('  %-6s %5s %4s %6s | %-15s | %-15s | %-15s |\n', '', 'cells', '', '', ...
+%!         'error pred ok', 'error pred ok', 'error pred ok');
+%! names = {'RWForvard', 'RWFresnel', 'RWForward'};
+%! for k = 1:numel (cases)
+%!   c = cases{k};
+%!   n = c.n;
+%!   z = c.zr * zc(n);
+%!   [F, U] = set_up (c, L, lambda, z);
+%!   keep = F + 0;
+%!   S = RWSampling (z, F);
+%!   assert (isequal (F, keep));
+%!   results = {RWForvard(z, F), RWFresnel(z, F), ...
+%!              RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};  # it leaves out exp(ikz)
+%!   err = cellfun (@(G) norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro'), results);
+%!   ok = [S.forvard_ok, S.fresnel_ok, S.forward_ok];
+%!   predicted = [S.forvard_error, S.fresnel_error, S.forward_error];
+%!   inner = abs ((0:n-1) - floor (n / 2)) < 0.4 * n;
+%!   inside = 1 - sum (sum (abs (U(inner, inner)).^2)) / sum (abs (U(:)).^2) < 1e-4;
+%!   cells = c.w / (L / n);
+%!   printf ('  %-6s %5.1f %4d %6.2f |', c.kind, cells, n, c.zr);
+%!   tags = {'', 'ok'}(ok + 1);
+%!   for p = 1:3
+%!     printf (' %6.4f %5.3f %-2s |', err(p), predicted(p), tags{p});
+%!   end
+%!   printf (' %d\n', S.leaves_grid);
+%!   where = sprintf ('%s of %d cells, N = %d, z = %g z_c', c.kind, round (cells), n, c.zr);
+%!   for p = 1:3
+%!     if (ok(p))
+%!       assert (err(p) <= 0.05, sprintf ('%s says ok, error %.3f: %s', names{p}, err(p), where));
+%!     end
+%!     if (err(p) > 0.2)
+%!       assert (! ok(p), sprintf ('%s error %.3f said ok: %s', names{p}, err(p), where));
+%!     end
+%!     if (err(p) < 0.01 && inside)
+%!       assert (ok(p), sprintf ('%s error %.4f not said ok: %s', names{p}, err(p), where));
+%!     end
+%!   end
+%!   if (! isnan (c.leaves))
+%!     assert (S.leaves_grid, c.leaves, where);
+%!   end
+%! end
+
+%!test
+%! ## Following the suggestion: a beam that spreads to the edge of a coarse grid, put on
+%! ## the suggested grid (same beam, same spacing or finer), is then judged ok and is.
+%! L = 0.01; lambda = 1e-6; n = 64; w = 2 * L / n; z = 4 * L^2 / (n * lambda);
+%! [x, y] = grid_xy (n, L, L / n);
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! assert (! S.forvard_ok && S.leaves_grid);
+%! assert (S.suggested_size > L);
+%! assert (S.suggested_size / S.suggested_n <= L / n * (1 + 1e-12));
+%! m = S.suggested_n;
+%! [x, y] = grid_xy (m, S.suggested_size, S.suggested_size / m);
+%! F = rw_field (gauss_beam (0, w, Inf, lambda, x, y), S.suggested_size, lambda);
+%! T = RWSampling (z, F);
+%! assert (T.forvard_ok && ! T.leaves_grid);
+%! G = RWForvard (z, F);
+%! U = gauss_beam (z, w, Inf, lambda, x, y);
+%! assert (norm (G(:, 1:m) - U, 'fro') / norm (U, 'fro') < 0.01);
+%! assert (T.suggested_size, S.suggested_size);
+%! assert (T.suggested_n, m);
+
+%!test
+%! ## A focusing beam whose lens phase the grid cannot hold: the focus is found from the
+%! ## phase of the resolved core, and the suggestion is spherical coordinates. Done so,
+%! ## RWLensForvard with the lens as the coordinate system matches the closed form.
+%! L = 0.01; lambda = 1e-6; n = 64; zc = L^2 / (n * lambda);
+%! w = 10 * L / n; f = 0.25 * zc; z = 0.2 * zc;
+%! [x, y] = grid_xy (n, L, L / n);
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda));
+%! assert (! (S.forvard_ok || S.fresnel_ok || S.forward_ok));
+%! assert (S.focus_distance, f, 0.02 * f);
+%! assert (! isempty (strfind (S.suggestion, 'RWLensForvard')));
+%! G = RWLensForvard (f, z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! s = real (G(1, end));
+%! [xs, ys] = grid_xy (n, s, s / n);
+%! U = gauss_beam (z, w, f, lambda, xs, ys);
+%! V = RWConvert (G)(:, 1:n);
+%! V = V * exp (-1i * angle (sum (V(:) .* conj (U(:)))));  # the spherical propagators keep no constant phase
+%! assert (norm (V - U, 'fro') / norm (U, 'fro') < 0.05);
+
+%!test
+%! ## The report: its fields and kinds, the grid's own numbers, a real field judged as
+%! ## its complex twin, the input unchanged.
+%! L = 0.01; lambda = 1e-6; n = 64; w = 0.00125;
+%! [x, y] = grid_xy (n, L, L / n);
+%! F = RWMultIntensity (abs (gauss_beam (0, w, Inf, lambda, x, y)).^2, RWBegin (L, lambda, n));
+%! keep = F + 0;
+%! S = RWSampling (4, F);
+%! assert (isequal (F, keep));
+%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'forvard_ok', 'fresnel_ok', ...
+%!   'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', 'forvard_error', ...
+%!   'fresnel_error', 'forward_error', 'leaves_grid', 'lost_fraction', 'extent', ...
+%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_size', ...
+%!   'suggested_n', 'note'});
+%! assert (S.spacing, 0.01 / 64, 1e-18);
+%! assert (S.critical_distance, 0.01^2 / (64 * 1e-6), 1e-12);
+%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid'}
+%!   assert (islogical (S.(name{1})) && isscalar (S.(name{1})), name{1});
+%! end
+%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion'}
+%!   assert (ischar (S.(name{1})) && rows (S.(name{1})) == 1, name{1});
+%! end
+%! assert (S.forvard_ok && ! S.leaves_grid);
+%! assert (strncmp (S.suggestion, 'Use RWForvard', 13));
+%! assert (S.focus_distance, Inf);
+%! assert (isempty (S.note));
+%! assert (isreal (F));
+%! assert (isequaln (RWSampling (4, complex (F)), S));
+%! ## The beam (amplitude exp(-r^2/w^2)) holds 99.9% of its power within 1.645 w on
+%! ## each axis; after z the prediction bounds the closed-form w(z) from above.
+%! assert (S.extent, 1.645 * w, 0.1 * w);
+%! wz = w * sqrt (1 + (4 * lambda / (pi * w^2))^2);
+%! assert (S.predicted_extent >= 1.6 * wz && S.predicted_extent <= 1.5 * 1.645 * wz);
+
+%!test
+%! ## A bare call prints the report and returns nothing.
+%! F = RWGaussAperture (0.00125, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! printed = evalc ('RWSampling (40, F)');
+%! for word = {'RWSampling: z = 40', 'RWForvard  NOT', 'RWFresnel', 'RWForward', 'reaches the grid''s edge', 'suggestion: '}
+%!   assert (! isempty (strfind (printed, word{1})), word{1});
+%! end
+%! assert (isempty (strfind (printed, 'ans')));
+
+%!test
+%! ## Fields the propagators do not treat as free-space light: in the Fourier domain none
+%! ## is judged; in spherical coordinates none is ok, and the light is described as
+%! ## RWConvert returns it.
+%! F = RWGaussAperture (0.002, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! S = RWSampling (0.5, RWFieldFFT (1, F));
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], false (1, 3));
+%! assert (isnan ([S.forvard_error, S.fresnel_error, S.forward_error]));
+%! assert (! isempty (strfind (S.forvard_reason, 'Fourier domain')));
+%! assert (! isempty (strfind (S.suggestion, 'RWFieldFFT')));
+%! G = RWLensForvard (2, 0.5, F);
+%! S = RWSampling (0.5, G);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], false (1, 3));
+%! assert (! isempty (strfind (S.fresnel_reason, 'spherical coordinates')));
+%! assert (! isempty (strfind (S.suggestion, 'RWConvert')));
+%! assert (! isempty (S.note));
+%! C = RWSampling (0.5, RWConvert (G));
+%! assert (S.focus_distance, C.focus_distance, 1e-6 * abs (C.focus_distance));  # RWConvert takes 2 pi as 6.2831852
+%! assert (S.extent, C.extent);
+
+%!test
+%! ## Distances each command refuses or passes through unchanged.
+%! F = RWGaussAperture (0.002, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! S = RWSampling (0, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], [true, false, true]);
+%! assert ([S.forvard_error, S.forward_error], [0, 0]);
+%! assert (S.fresnel_reason, 'RWFresnel needs z > 0');
+%! S = RWSampling (-0.5, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], [true, false, false]);
+%! F(:, 1:64) = 0;
+%! S = RWSampling (0.5, F);
+%! assert ([S.forvard_ok, S.fresnel_ok, S.forward_ok], true (1, 3));
+
+%!test
+%! ## Bad input: a clear error naming the problem.
+%! F = RWBegin (0.01, 1e-6, 16);
+%! G = F; G(2, end) = 0;                 # wavelength 0
+%! H = F; H(1, end) = Inf;               # grid size not finite
+%! K = F; K(3, 3) = NaN;
+%! cases = {{1, 'abc'}, 'Input field is not a Raywright field.';
+%!          {1, ones(16, 17)}, 'Input field is not a Raywright field.';
+%!          {1, single(F)}, 'Input field is not a Raywright field.';
+%!          {1, F(:, 1:16)}, 'Input field is not a Raywright field.';
+%!          {[1 2], F}, 'Input must be real scalar.';
+%!          {NaN, F}, 'Propagation distance must be finite.';
+%!          {-Inf, F}, 'Propagation distance must be finite.';
+%!          {1, G}, 'The field''s size must be finite and nonzero and its wavelength positive.';
+%!          {1, H}, 'The field''s size must be finite and nonzero and its wavelength positive.';
+%!          {1, K}, 'The field''s samples must be finite.'};
+%! for k = 1:rows (cases)
+%!   args = cases{k, 1};
+%!   for nout = [0 1]
+%!     rw_assert_error (@() RWSampling (args{:}), cases{k, 2}, nout);
+%!   end
+%! end
+
+%!test
+%! ## The same rules over a seeded sweep of Gaussian beams, any width (1.5 to 40 cells),
+%! ## distance (0.01 to 10 z_c), offset, tilt (up to 0.3 of the band edge) and lens,
+%! ## against the closed form; set-ups whose input the grid already cuts are skipped.
+%! L = 0.01; lambda = 1e-6;
+%! rand ('seed', 3);
+%! judged = 0;
+%! for k = 1:150
+%!   n = [64 128 256](randi (3));
+%!   cells = exp (log (1.5) + rand * log (40 / 1.5));
+%!   zr = exp (log (0.01) + rand * log (1000));
+%!   x0 = (rand - 0.5) * 0.5 * L;
+%!   f0 = (rand - 0.5) * 0.6 * n / (2 * L);
+%!   lens = Inf;
+%!   if (rand < 0.3)
+%!     lens = (2 * (rand > 0.5) - 1) * exp (log (0.2) + rand * log (50)) * L^2 / (n * lambda);
+%!   end
+%!   z = zr * L^2 / (n * lambda);
+%!   w = cells * L / n;
+%!   q0 = -1i * pi * w^2 / lambda;
+%!   if (isfinite (lens))
+%!     q0 = 1 / (1 / q0 - 1 / lens);
+%!   end
+%!   beam = @(x, y) exp (1i * pi * ((x - x0).^2 + y.^2) / (lambda * q0) + 2i * pi * f0 * x);
+%!   [x, y] = grid_xy (n, L, L / n);
+%!   [xw, yw] = grid_xy (3 * n, 3 * L, L / n);
+%!   U0 = beam (x, y);
+%!   if (1 - sum (abs (U0(:)).^2) / sum (sum (abs (beam (xw, yw)).^2)) > 1e-6)
+%!     continue;
+%!   end
+%!   xc = x0 + lambda * z * f0;
+%!   U = (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
+%!       + 2i * pi * f0 * x - 1i * pi * lambda * z * f0^2 + 1i * 6.283185308 * z / lambda);
+%!   F = rw_field (U0, L, lambda);
+%!   S = RWSampling (z, F);
+%!   results = {RWForvard(z, F), RWFresnel(z, F), RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};
+%!   err = cellfun (@(G) norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro'), results);
+%!   ok = [S.forvard_ok, S.fresnel_ok, S.forward_ok];
+%!   inner = abs ((0:n-1) - floor (n / 2)) < 0.4 * n;
+%!   inside = 1 - sum (sum (abs (U(inner, inner)).^2)) / sum (abs (U(:)).^2) < 1e-4;
+%!   where = sprintf ('N = %d, %.1f cells, z = %.3g z_c, x0 = %.2f, f0 = %.0f, lens %.3g', n, cells, zr, x0, f0, lens);
+%!   assert (! any (ok & err > 0.05), where);
+%!   assert (! any (! ok & err < 0.01 & inside), where);
+%!   judged += 1;
+%! end
+%! assert (judged > 100);
