@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -35,15 +36,18 @@ void gaussHermite(const GridParams& grid, int n, int m, double amplitude, double
         rowFactor[i] = hermite(n, s * coordinate[i]);
         columnFactor[i] = hermite(m, s * coordinate[i]);
     }
-    for (int col = 0; col < size; ++col) {
-        const double x = coordinate[col];
-        const double xSquared = x * x;
-        for (int row = 0; row < size; ++row) {
-            const double y = coordinate[row];
-            const double g = std::exp(-(xSquared + y * y) / w0Squared);
-            out.at(row, col) = Complex(((columnFactor[col] * rowFactor[row]) * g) * amplitude, 0.0);
+    forEachColumnBlock(size, size, 15.0, [&](int firstColumn, int endColumn) {
+        for (int col = firstColumn; col < endColumn; ++col) {
+            const double x = coordinate[col];
+            const double xSquared = x * x;
+            for (int row = 0; row < size; ++row) {
+                const double y = coordinate[row];
+                const double g = std::exp(-(xSquared + y * y) / w0Squared);
+                out.at(row, col) =
+                    Complex(((columnFactor[col] * rowFactor[row]) * g) * amplitude, 0.0);
+            }
         }
-    }
+    });
 }
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 
 namespace rw {
@@ -16,11 +17,15 @@ constexpr double kDegreesToTheta = -0.01745329277777778;
 template <class Passes>
 void cut(const FieldIn& in, FieldOut& out, Passes&& passes) {
     const int n = in.n;
-    for (int c = 0; c < n; ++c) {
-        const std::size_t start = std::size_t(c) * n;
-        for (int r = 0; r < n; ++r)
-            out.samples[start + r] = passes(r, c) ? in.samples[start + r] : Complex(0.0, 0.0);
-    }
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, 1.0, [&](int firstColumn, int endColumn) {
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const std::size_t start = std::size_t(c) * n;
+                for (int r = 0; r < n; ++r)
+                    out.samples[start + r] = passes(r, c) ? samples[start + r] : Complex(0.0, 0.0);
+            }
+        });
+    });
 }
 
 }  // namespace

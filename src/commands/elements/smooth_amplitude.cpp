@@ -3,22 +3,28 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 
 namespace rw {
 namespace {
 
+// costPerSample: one thread's time for one factor, in nanoseconds roughly.
 template <class Factor>
-void scaleSamples(const FieldIn& in, FieldOut& out, Factor&& factor) {
+void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, Factor&& factor) {
     const int n = in.n;
-    for (int c = 0; c < n; ++c) {
-        const std::size_t start = std::size_t(c) * n;
-        for (int r = 0; r < n; ++r) {
-            const double t = factor(r, c);
-            const Complex v = in.samples[start + r];
-            out.samples[start + r] = Complex(v.real() * t, v.imag() * t);
-        }
-    }
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const std::size_t start = std::size_t(c) * n;
+                for (int r = 0; r < n; ++r) {
+                    const double t = factor(r, c);
+                    const Complex v = samples[start + r];
+                    out.samples[start + r] = Complex(v.real() * t, v.imag() * t);
+                }
+            }
+        });
+    });
 }
 
 // exp(-d^2 / denominator) for the element coordinate d of every index; 0 / 0 (the
@@ -35,7 +41,7 @@ void gaussAperture(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double amplitude = std::sqrt(e.centre);
-    scaleSamples(in, out, [&](int r, int c) { return amplitude * fx[c] * fy[r]; });
+    scaleSamples(in, out, 1.0, [&](int r, int c) { return amplitude * fx[c] * fy[r]; });
 }
 
 void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
@@ -43,13 +49,13 @@ void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double depth = 1 - e.centre;
-    scaleSamples(in, out, [&](int r, int c) { return std::sqrt(1 - depth * (fx[c] * fy[r])); });
+    scaleSamples(in, out, 3.0, [&](int r, int c) { return std::sqrt(1 - depth * (fx[c] * fy[r])); });
 }
 
 void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const bool screen = e.kind == SmoothKind::Screen;
     if (screen && e.w == 0.0) {
-        scaleSamples(in, out, [](int, int) { return 1.0; });
+        scaleSamples(in, out, 0.5, [](int, int) { return 1.0; });
         return;
     }
     const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
@@ -57,7 +63,7 @@ void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const double depth = 1 - e.centre;
     const std::vector<double> x2 = squaredElementCoordinates(in.n, in.params.size, e.xShift);
     const std::vector<double> y2 = squaredElementCoordinates(in.n, in.params.size, e.yShift);
-    scaleSamples(in, out, [&](int r, int c) {
+    scaleSamples(in, out, 40.0, [&](int r, int c) {
         const double r2 = x2[c] + y2[r];
         if (r2 == 0.0) return root;
         const double p = std::exp(e.power * std::log(r2) - g);
@@ -78,7 +84,7 @@ void smoothElement(const FieldIn& in, const SmoothElement& element, FieldOut& ou
 
 void attenuate(const FieldIn& in, double intensityFactor, FieldOut& out) {
     const double t = std::sqrt(intensityFactor);
-    scaleSamples(in, out, [t](int, int) { return t; });
+    scaleSamples(in, out, 0.5, [t](int, int) { return t; });
 }
 
 }  // namespace rw

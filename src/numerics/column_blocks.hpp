@@ -1,0 +1,37 @@
+// Loops over the columns of an n x n field, cut into blocks that may run on worker
+// threads. The blocks depend on n alone, never on the thread count, and every sample is
+// computed by the same code whichever thread runs its block, so results are identical
+// for any thread count.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "parallel.hpp"
+
+namespace rw {
+
+// Samples per block, about: large enough to pay for handing a block to a thread, small
+// enough that the blocks spread evenly over the threads.
+inline constexpr std::size_t kBlockSamples = 32768;
+
+inline std::size_t columnsPerBlock(int n) {
+    return std::max<std::size_t>(1, kBlockSamples / std::max<std::size_t>(1, std::size_t(n)));
+}
+
+// Calls body(firstColumn, endColumn) for blocks of the columns [0, columns) of fields with
+// `rows` rows. costPerSample is one thread's time for one sample, in nanoseconds roughly;
+// small fields stay on the calling thread.
+template <class Body>
+void forEachColumnBlock(int columns, int rows, double costPerSample, Body&& body) {
+    parallel::forEachChunk(std::size_t(columns), columnsPerBlock(rows), costPerSample * rows,
+                           [&](std::size_t begin, std::size_t end) { body(int(begin), int(end)); });
+}
+
+// The same over a flat range of samples [0, count).
+template <class Body>
+void forEachSampleBlock(std::size_t count, double costPerSample, Body&& body) {
+    parallel::forEachChunk(count, kBlockSamples, costPerSample, body);
+}
+
+}  // namespace rw
