@@ -23,7 +23,14 @@ void packPanel(const SplitMatrix& a, int row0, int p0, int depth, double* re, do
 }
 
 // c(row0 .. +kPanelRows, col0 .. +cols) += panel * b(p0 .. +depth, col0 .. +cols).
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+// ThreadSanitizer cannot instrument the ifunc resolver of a cloned function (it runs
+// before the sanitizer starts), so its build keeps the default clone only.
+#if defined(__SANITIZE_THREAD__)
+#define RW_TILE_CLONES
+#else
+#define RW_TILE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+RW_TILE_CLONES
 void microTile(const double* pr, const double* pi, const SplitMatrix& b, int p0, int depth,
                int col0, int cols, SplitMatrix& c, int row0) {
     double accRe[kTileCols][kPanelRows] = {};
