@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -30,6 +29,7 @@
 #include "commands/readout/strehl.hpp"
 #include "field_fixture.hpp"
 #include "random.hpp"
+#include "thread_count.hpp"
 
 using rw::Complex;
 using rw::FieldIn;
@@ -232,13 +232,6 @@ long firstDifference(const Result& a, const Result& b) {
     return -1;
 }
 
-// Sets RAYWRIGHT_THREADS for the life of the object.
-class ThreadSetting {
-public:
-    explicit ThreadSetting(int threads) { setenv("RAYWRIGHT_THREADS", std::to_string(threads).c_str(), 1); }
-    ~ThreadSetting() { unsetenv("RAYWRIGHT_THREADS"); }
-};
-
 }  // namespace
 
 TEST(RealFields, ReadInPlaceGiveExactlyTheComplexResult) {
@@ -264,18 +257,8 @@ TEST(Threads, EveryThreadCountGivesTheOneThreadResult) {
         const OwnedRealField ra(realValuedField(n, 0.2));
         for (const Case& c : cases()) {
             SCOPED_TRACE(std::string(c.name) + ", N = " + std::to_string(n));
-            Result one, oneReal;
-            {
-                ThreadSetting setting(1);
-                one = c.run(a.in(), b.in());
-                oneReal = c.run(ra.in(), ra.in());
-            }
-            for (int threads : {2, 3, 7}) {
-                ThreadSetting setting(threads);
-                EXPECT_EQ(firstDifference(c.run(a.in(), b.in()), one), -1) << threads << " threads";
-                EXPECT_EQ(firstDifference(c.run(ra.in(), ra.in()), oneReal), -1)
-                    << threads << " threads, real field";
-            }
+            rw::test::expectIdenticalAtEveryThreadCount([&] { return c.run(a.in(), b.in()); });
+            rw::test::expectIdenticalAtEveryThreadCount([&] { return c.run(ra.in(), ra.in()); });
         }
     }
 }
@@ -295,4 +278,14 @@ TEST(RandomGenerator, JumpAheadLandsOnTheSequence) {
             for (int k = 0; k < 3; ++k) EXPECT_EQ(jumped.next(), copy.next()) << seed << " " << skip;
         }
     }
+}
+
+TEST(RandomScreens, DrawsFollowOneSequenceAcrossBlocks) {
+    // 200 x 200 samples span two blocks of draws: sample k still gets the k-th draw.
+    const OwnedField f(200);
+    OwnedOutput out(f.in());
+    rw::randomIntensity(f.in(), 12345, out.view);
+    rw::RandomGenerator sequential(12345);
+    for (std::size_t k = 0; k < f.samples.size(); ++k)
+        ASSERT_EQ(out.samples[k].real(), sequential.next() * rw::kDrawToUnit) << "sample " << k;
 }
