@@ -1,5 +1,7 @@
 #include "frame.hpp"
 
+#include "parallel.hpp"
+
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -66,11 +68,23 @@ bool takesHugePages(std::size_t outputBytes) { return outputBytes >= kSmallestHu
 // Zero-filled memory for a large output, from mxMalloc like mxCalloc's (so that a host
 // which adopts such memory as its value needs no copy), zero-filled here after the
 // huge-page request: mxCalloc fills it before we could ask, faulting every 4 KiB page.
+// From 32 MiB the fill, and with it the page faults, is shared out in blocks of 2 MiB
+// among the worker threads (the body touches no host object): about 5% of the call at
+// N = 4096; below, waking the threads costs more than it saves.
 void* zeroedOutputMemory(std::size_t bytes) {
     void* data = mxMalloc(bytes);
     if (!data) throw std::bad_alloc();
     requestHugePages(data, bytes, kSmallestHugeOutput);
-    std::memset(data, 0, bytes);
+    constexpr std::size_t kSmallestParallelFill = std::size_t(32) << 20;
+    constexpr std::size_t kFillBlock = std::size_t(2) << 20;
+    char* bytesOf = static_cast<char*>(data);
+    if (bytes < kSmallestParallelFill) {
+        std::memset(data, 0, bytes);
+    } else {
+        parallel::forEachChunk(bytes, kFillBlock, 0.1, [bytesOf](std::size_t begin, std::size_t end) {
+            std::memset(bytesOf + begin, 0, end - begin);
+        });
+    }
     return data;
 }
 
