@@ -19,6 +19,12 @@ inline std::size_t columnsPerBlock(int n) {
     return std::max<std::size_t>(1, kBlockSamples / std::max<std::size_t>(1, std::size_t(n)));
 }
 
+// A body reaches the pool through a std::function, so everything it captures by
+// reference counts as escaped: a double it reads may, for all the compiler knows, be
+// overwritten by any store into the output, and is then read again at every sample, which
+// also stops the loop from vectorising. Bodies therefore copy the scalars and pointers
+// their loops read into locals first.
+
 // Calls body(firstColumn, endColumn) for blocks of the columns [0, columns) of fields with
 // `rows` rows. costPerSample is one thread's time for one sample, in nanoseconds roughly;
 // small fields stay on the calling thread.

@@ -6,10 +6,12 @@
 
 namespace rw {
 
-void gainSheet(const FieldIn& in, double saturation, double gain, double length, FieldOut& out) {
-    const double gainLength = gain * length;
+void gainSheet(const FieldIn& in, double isat, double gain, double length, FieldOut& out) {
+    const double product = gain * length;
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(sampleCount(in.n), 20.0, [&](std::size_t begin, std::size_t end) {
+            const double saturation = isat, gainLength = product;
+            Complex* const o = out.samples;
             for (std::size_t k = begin; k < end; ++k) {
                 const Complex v = samples[k];
                 const double intensity = v.imag() * v.imag() + v.real() * v.real();
@@ -18,7 +20,7 @@ void gainSheet(const FieldIn& in, double saturation, double gain, double length,
                         ? intensity
                         : intensity * std::exp(gainLength / (1.0 + intensity / saturation));
                 const double t = intensity == 0.0 ? 0.0 : std::sqrt(amplified / intensity);
-                out.samples[k] = Complex(t * v.real(), t * v.imag());
+                o[k] = Complex(t * v.real(), t * v.imag());
             }
         });
     });

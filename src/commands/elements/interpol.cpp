@@ -119,27 +119,38 @@ void interpolate(const FieldIn& in, const InterpolGeometry& geometry, FieldOut& 
         }
         withSamples(in, [&](auto samples) {
             forEachColumnBlock(n, n, 5.0, [&](int firstColumn, int endColumn) {
+                const InputAxis axis = grid;
+                const double magnification = m;
+                const int inputN = in.n;
+                const std::size_t* const rowIndex = rows.data();
+                const CellAxis* const rowAxis = rowAxes.data();
+                const std::size_t rowCount = rows.size();
                 for (int i = firstColumn; i < endColumn; ++i) {
-                    const double xs = xCos[i] / m;
-                    if (!grid.inside(xs)) continue;
-                    const CellAxis ax = grid.locate(xs);
+                    const double xs = xCos[i] / magnification;
+                    if (!axis.inside(xs)) continue;
+                    const CellAxis ax = axis.locate(xs);
                     Complex* column = out.samples + std::size_t(i) * std::size_t(n);
-                    for (std::size_t k = 0; k < rows.size(); ++k)
-                        column[rows[k]] = cellValue(samples, in.n, ax, rowAxes[k]) / m;
+                    for (std::size_t k = 0; k < rowCount; ++k)
+                        column[rowIndex[k]] = cellValue(samples, inputN, ax, rowAxis[k]) / magnification;
                 }
             });
         });
     } else {
         withSamples(in, [&](auto samples) {
             forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
+                const InputAxis axis = grid;
+                const double magnification = m;
+                const int inputN = in.n, outputN = n;
+                const double *const xCosAt = xCos.data(), *const xSinAt = xSin.data();
+                const double *const yCosAt = yCos.data(), *const ySinAt = ySin.data();
                 for (int i = firstColumn; i < endColumn; ++i) {
-                    Complex* column = out.samples + std::size_t(i) * std::size_t(n);
-                    for (int j = 0; j < n; ++j) {
-                        const double xs = (xCos[i] + ySin[j]) / m;
-                        const double ys = (yCos[j] - xSin[i]) / m;
-                        if (!grid.inside(xs) || !grid.inside(ys)) continue;
-                        column[j] =
-                            cellValue(samples, in.n, grid.locate(xs), grid.locate(ys)) / m;
+                    Complex* column = out.samples + std::size_t(i) * std::size_t(outputN);
+                    for (int j = 0; j < outputN; ++j) {
+                        const double xs = (xCosAt[i] + ySinAt[j]) / magnification;
+                        const double ys = (yCosAt[j] - xSinAt[i]) / magnification;
+                        if (!axis.inside(xs) || !axis.inside(ys)) continue;
+                        column[j] = cellValue(samples, inputN, axis.locate(xs), axis.locate(ys)) /
+                                    magnification;
                     }
                 }
             });

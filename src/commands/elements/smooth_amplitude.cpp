@@ -1,6 +1,7 @@
 #include "smooth_amplitude.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
 #include "column_blocks.hpp"
@@ -9,18 +10,21 @@
 namespace rw {
 namespace {
 
-// costPerSample: one thread's time for one factor, in nanoseconds roughly.
+// costPerSample: one thread's time for one factor, in nanoseconds roughly. `factor`
+// holds its values, not references (it is copied into each block).
 template <class Factor>
 void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, Factor&& factor) {
     const int n = in.n;
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
+            const std::decay_t<Factor> factorOf = factor;  // its values as locals of this block
+            Complex* const o = out.samples;
             for (int c = firstColumn; c < endColumn; ++c) {
                 const std::size_t start = std::size_t(c) * n;
                 for (int r = 0; r < n; ++r) {
-                    const double t = factor(r, c);
+                    const double t = factorOf(r, c);
                     const Complex v = samples[start + r];
-                    out.samples[start + r] = Complex(v.real() * t, v.imag() * t);
+                    o[start + r] = Complex(v.real() * t, v.imag() * t);
                 }
             }
         });
@@ -41,7 +45,9 @@ void gaussAperture(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double amplitude = std::sqrt(e.centre);
-    scaleSamples(in, out, 1.0, [&](int r, int c) { return amplitude * fx[c] * fy[r]; });
+    scaleSamples(in, out, 1.0, [x = fx.data(), y = fy.data(), amplitude](int r, int c) {
+        return amplitude * x[c] * y[r];
+    });
 }
 
 void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
@@ -49,7 +55,9 @@ void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double depth = 1 - e.centre;
-    scaleSamples(in, out, 3.0, [&](int r, int c) { return std::sqrt(1 - depth * (fx[c] * fy[r])); });
+    scaleSamples(in, out, 3.0, [x = fx.data(), y = fy.data(), depth](int r, int c) {
+        return std::sqrt(1 - depth * (x[c] * y[r]));
+    });
 }
 
 void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
@@ -63,10 +71,11 @@ void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const double depth = 1 - e.centre;
     const std::vector<double> x2 = squaredElementCoordinates(in.n, in.params.size, e.xShift);
     const std::vector<double> y2 = squaredElementCoordinates(in.n, in.params.size, e.yShift);
-    scaleSamples(in, out, 40.0, [&](int r, int c) {
-        const double r2 = x2[c] + y2[r];
+    scaleSamples(in, out, 40.0, [x = x2.data(), y = y2.data(), power = e.power, g, root, depth,
+                                 screen](int r, int c) {
+        const double r2 = x[c] + y[r];
         if (r2 == 0.0) return root;
-        const double p = std::exp(e.power * std::log(r2) - g);
+        const double p = std::exp(power * std::log(r2) - g);
         return screen ? std::sqrt(1 - depth * std::exp(-p)) : root * std::exp(-0.5 * p);
     });
 }

@@ -48,19 +48,22 @@ void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShi
     const int n = in.n;
     const double k = 6.2831852 / in.params.lambda;
     const double theta = std::asin(n1 * std::cos(phi / 2) + phi / 2 - 1.5707963);
-    const double slope = k * theta;
+    const double rate = k * theta;
     const std::vector<double> x2 = squaredElementCoordinates(n, in.params.size, xShift);
     const std::vector<double> y2 = squaredElementCoordinates(n, in.params.size, yShift);
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
+            const double slope = rate;
+            const double *const xSquared = x2.data(), *const ySquared = y2.data();
+            Complex* const o = out.samples;
             for (int c = firstColumn; c < endColumn; ++c) {
                 const std::size_t start = std::size_t(c) * n;
                 for (int r = 0; r < n; ++r) {
-                    const double phase = -slope * std::sqrt(x2[c] + y2[r]);
+                    const double phase = -slope * std::sqrt(xSquared[c] + ySquared[r]);
                     const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
                     const Complex v = samples[start + r];
-                    out.samples[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
-                                                     v.real() * sinPhase + v.imag() * cosPhase);
+                    o[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
+                                           v.real() * sinPhase + v.imag() * cosPhase);
                 }
             }
         });

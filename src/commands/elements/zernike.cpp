@@ -89,26 +89,27 @@ void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, F
     const std::vector<RadialTerm> terms = bySum ? radialTerms(n, m) : std::vector<RadialTerm>();
     const int a = std::abs(m);
     const int size = in.n;
-    const double radiusSquared = radius * radius;
+    const double rSquared = radius * radius;
     // Per sample: an arc tangent, powers, a sine or cosine and a sine-cosine pair.
     const double costPerSample = 60.0 + 15.0 * (bySum ? terms.size() : (n - a) / 2 + 1);
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(size, size, costPerSample, [&](int firstColumn, int endColumn) {
+            const double gridSize = in.params.size, radiusSquared = rSquared, phaseAmplitude = amplitude;
+            Complex* const o = out.samples;
             for (int col = firstColumn; col < endColumn; ++col) {
-                const double x = sampleCoordinate(col, size, in.params.size);
+                const double x = sampleCoordinate(col, size, gridSize);
                 for (int row = 0; row < size; ++row) {
-                    const double y = sampleCoordinate(row, size, in.params.size);
+                    const double y = sampleCoordinate(row, size, gridSize);
                     const double theta = samplePhase(y, x);
                     const double rho = std::sqrt((x * x + y * y) / radiusSquared);
                     const double q =
                         bySum ? radialBySum(terms, rho) : radialByRecurrence(n, a, rho);
                     const double z = m > 0 ? q * std::sin(m * theta) : q * std::cos(m * theta);
-                    const double phi = amplitude * z;
+                    const double phi = phaseAmplitude * z;
                     const double c = std::cos(phi), s = std::sin(phi);
                     const std::size_t k = std::size_t(col) * size + row;
                     const Complex v = samples[k];
-                    out.samples[k] =
-                        Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
+                    o[k] = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
                 }
             }
         });

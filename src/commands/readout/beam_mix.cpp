@@ -14,7 +14,8 @@ void beamMix(const FieldIn& a, const FieldIn& b, FieldOut& out) {
     withSamples(a, [&](auto sa) {
         withSamples(b, [&](auto sb) {
             forEachSampleBlock(sampleCount(a.n), 0.5, [&](std::size_t begin, std::size_t end) {
-                for (std::size_t k = begin; k < end; ++k) out.samples[k] = sa[k] + sb[k];
+                Complex* const o = out.samples;
+                for (std::size_t k = begin; k < end; ++k) o[k] = sa[k] + sb[k];
             });
         });
     });

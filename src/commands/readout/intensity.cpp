@@ -14,12 +14,13 @@ void intensity(const FieldIn& in, IntensityScale scale, double* out) {
     std::vector<double> blockLargest((count + kBlockSamples - 1) / kBlockSamples, 0.0);
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(count, 0.5, [&](std::size_t begin, std::size_t end) {
+            double* const o = out;
             double largest = 0.0;
             for (std::size_t k = begin; k < end; ++k) {
                 const Complex v = samples[k];
                 const double re = v.real(), im = v.imag();
-                out[k] = re * re + im * im;
-                if (out[k] > largest) largest = out[k];
+                o[k] = re * re + im * im;
+                if (o[k] > largest) largest = o[k];
             }
             blockLargest[begin / kBlockSamples] = largest;
         });
@@ -29,12 +30,15 @@ void intensity(const FieldIn& in, IntensityScale scale, double* out) {
     for (double b : blockLargest)
         if (b > largest) largest = b;
     if (largest == 0.0) throw Error("Cannot normalize: Zero beam power.");
-    const double s = 1.0 / largest;
+    const double reciprocal = 1.0 / largest;
     const bool to255 = scale == IntensityScale::To255;
     forEachSampleBlock(count, 0.3, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t k = begin; k < end; ++k) {
-            out[k] *= s;
-            if (to255) out[k] *= 255.0;
+        double* const o = out;
+        const double s = reciprocal;
+        if (to255) {
+            for (std::size_t k = begin; k < end; ++k) o[k] = (o[k] * s) * 255.0;
+        } else {
+            for (std::size_t k = begin; k < end; ++k) o[k] *= s;
         }
     });
 }

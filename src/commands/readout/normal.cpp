@@ -27,12 +27,14 @@ double fieldPower(const FieldIn& in) {
 double normalizeField(const FieldIn& in, FieldOut& out) {
     const double power = fieldPower(in);
     if (power == 0.0) throw Error("Zero beam power");
-    const double gain = std::sqrt(1.0 / power);
+    const double factor = std::sqrt(1.0 / power);
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(sampleCount(in.n), 0.5, [&](std::size_t begin, std::size_t end) {
+            const double gain = factor;
+            Complex* const o = out.samples;
             for (std::size_t k = begin; k < end; ++k) {
                 const Complex v = samples[k];
-                out.samples[k] = Complex(gain * v.real(), gain * v.imag());
+                o[k] = Complex(gain * v.real(), gain * v.imag());
             }
         });
     });

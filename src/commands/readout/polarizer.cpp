@@ -14,14 +14,15 @@ void polarizer(double phi, const FieldIn& fx, const FieldIn& fy, FieldOut& out) 
     if (fx.params.curvature != 0.0 || fy.params.curvature != 0.0)
         throw Error("One of the input fields has spherical coordinates.");
 
-    const double c = std::cos(phi), s = std::sin(phi);
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
     withSamples(fx, [&](auto sx) {
         withSamples(fy, [&](auto sy) {
             forEachSampleBlock(sampleCount(fx.n), 0.5, [&](std::size_t begin, std::size_t end) {
+                const double c = cosPhi, s = sinPhi;
+                Complex* const o = out.samples;
                 for (std::size_t k = begin; k < end; ++k) {
                     const Complex x = sx[k], y = sy[k];
-                    out.samples[k] =
-                        Complex(c * x.real() + s * y.real(), s * y.imag() + c * x.imag());
+                    o[k] = Complex(c * x.real() + s * y.real(), s * y.imag() + c * x.imag());
                 }
             });
         });
