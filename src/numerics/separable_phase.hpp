@@ -32,13 +32,14 @@ void applySeparableFactors(Samples in, std::complex<double>* out, int n,
                            const std::vector<std::complex<double>>& rowFactor) {
     forEachColumnBlock(n, n, 1.0, [&](int firstColumn, int endColumn) {
         const int rows = n;
+        const Samples from = in;
         const std::complex<double>* const row = rowFactor.data();
         std::complex<double>* const o = out;
         for (int c = firstColumn; c < endColumn; ++c) {
             const std::complex<double> fc = colFactor[c];
             const std::size_t start = std::size_t(c) * rows;
             for (int r = 0; r < rows; ++r)
-                o[start + r] = detail::times(in[start + r], detail::times(fc, row[r]));
+                o[start + r] = detail::times(from[start + r], detail::times(fc, row[r]));
         }
     });
 }

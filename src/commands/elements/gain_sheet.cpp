@@ -10,10 +10,11 @@ void gainSheet(const FieldIn& in, double isat, double gain, double length, Field
     const double product = gain * length;
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(sampleCount(in.n), 20.0, [&](std::size_t begin, std::size_t end) {
+            const auto from = samples;
             const double saturation = isat, gainLength = product;
             Complex* const o = out.samples;
             for (std::size_t k = begin; k < end; ++k) {
-                const Complex v = samples[k];
+                const Complex v = from[k];
                 const double intensity = v.imag() * v.imag() + v.real() * v.real();
                 const double amplified =
                     saturation == 0.0

@@ -22,11 +22,13 @@ void cut(const FieldIn& in, FieldOut& out, Passes&& passes) {
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(n, n, 1.0, [&](int firstColumn, int endColumn) {
             const std::decay_t<Passes> test = passes;  // its values as locals of this block
+            const auto from = samples;
+            const int rows = n;
             Complex* const o = out.samples;
             for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * n;
-                for (int r = 0; r < n; ++r)
-                    o[start + r] = test(r, c) ? samples[start + r] : Complex(0.0, 0.0);
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r)
+                    o[start + r] = test(r, c) ? from[start + r] : Complex(0.0, 0.0);
             }
         });
     });

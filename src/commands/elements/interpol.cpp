@@ -125,13 +125,14 @@ void interpolate(const FieldIn& in, const InterpolGeometry& geometry, FieldOut& 
                 const std::size_t* const rowIndex = rows.data();
                 const CellAxis* const rowAxis = rowAxes.data();
                 const std::size_t rowCount = rows.size();
+                const auto from = samples;
                 for (int i = firstColumn; i < endColumn; ++i) {
                     const double xs = xCos[i] / magnification;
                     if (!axis.inside(xs)) continue;
                     const CellAxis ax = axis.locate(xs);
                     Complex* column = out.samples + std::size_t(i) * std::size_t(n);
                     for (std::size_t k = 0; k < rowCount; ++k)
-                        column[rowIndex[k]] = cellValue(samples, inputN, ax, rowAxis[k]) / magnification;
+                        column[rowIndex[k]] = cellValue(from, inputN, ax, rowAxis[k]) / magnification;
                 }
             });
         });
@@ -143,13 +144,14 @@ void interpolate(const FieldIn& in, const InterpolGeometry& geometry, FieldOut& 
                 const int inputN = in.n, outputN = n;
                 const double *const xCosAt = xCos.data(), *const xSinAt = xSin.data();
                 const double *const yCosAt = yCos.data(), *const ySinAt = ySin.data();
+                const auto from = samples;
                 for (int i = firstColumn; i < endColumn; ++i) {
                     Complex* column = out.samples + std::size_t(i) * std::size_t(outputN);
                     for (int j = 0; j < outputN; ++j) {
                         const double xs = (xCosAt[i] + ySinAt[j]) / magnification;
                         const double ys = (yCosAt[j] - xSinAt[i]) / magnification;
                         if (!axis.inside(xs) || !axis.inside(ys)) continue;
-                        column[j] = cellValue(samples, inputN, axis.locate(xs), axis.locate(ys)) /
+                        column[j] = cellValue(from, inputN, axis.locate(xs), axis.locate(ys)) /
                                     magnification;
                     }
                 }

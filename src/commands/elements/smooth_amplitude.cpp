@@ -18,12 +18,14 @@ void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, Factor
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
             const std::decay_t<Factor> factorOf = factor;  // its values as locals of this block
+            const auto from = samples;
+            const int rows = n;
             Complex* const o = out.samples;
             for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * n;
-                for (int r = 0; r < n; ++r) {
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r) {
                     const double t = factorOf(r, c);
-                    const Complex v = samples[start + r];
+                    const Complex v = from[start + r];
                     o[start + r] = Complex(v.real() * t, v.imag() * t);
                 }
             }

@@ -55,13 +55,15 @@ void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShi
         forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
             const double slope = rate;
             const double *const xSquared = x2.data(), *const ySquared = y2.data();
+            const auto from = samples;
+            const int rows = n;
             Complex* const o = out.samples;
             for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * n;
-                for (int r = 0; r < n; ++r) {
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r) {
                     const double phase = -slope * std::sqrt(xSquared[c] + ySquared[r]);
                     const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
-                    const Complex v = samples[start + r];
+                    const Complex v = from[start + r];
                     o[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
                                            v.real() * sinPhase + v.imag() * cosPhase);
                 }

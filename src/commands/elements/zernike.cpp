@@ -95,6 +95,7 @@ void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, F
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(size, size, costPerSample, [&](int firstColumn, int endColumn) {
             const double gridSize = in.params.size, radiusSquared = rSquared, phaseAmplitude = amplitude;
+            const auto from = samples;
             Complex* const o = out.samples;
             for (int col = firstColumn; col < endColumn; ++col) {
                 const double x = sampleCoordinate(col, size, gridSize);
@@ -108,7 +109,7 @@ void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, F
                     const double phi = phaseAmplitude * z;
                     const double c = std::cos(phi), s = std::sin(phi);
                     const std::size_t k = std::size_t(col) * size + row;
-                    const Complex v = samples[k];
+                    const Complex v = from[k];
                     o[k] = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
                 }
             }

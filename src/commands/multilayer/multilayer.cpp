@@ -66,9 +66,10 @@ void applyStack(StackCoefficient which, long long polarisation, const LayerStack
     const Complex factor(coefficient.re, coefficient.im);
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(sampleCount(in.n), 1.0, [&](std::size_t begin, std::size_t end) {
+            const auto from = samples;
             const Complex f = factor;
             Complex* const o = out.samples;
-            for (std::size_t i = begin; i < end; ++i) o[i] = samples[i] * f;
+            for (std::size_t i = begin; i < end; ++i) o[i] = from[i] * f;
         });
     });
 }

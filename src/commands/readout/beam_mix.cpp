@@ -14,8 +14,10 @@ void beamMix(const FieldIn& a, const FieldIn& b, FieldOut& out) {
     withSamples(a, [&](auto sa) {
         withSamples(b, [&](auto sb) {
             forEachSampleBlock(sampleCount(a.n), 0.5, [&](std::size_t begin, std::size_t end) {
+                const auto first = sa;
+                const auto second = sb;
                 Complex* const o = out.samples;
-                for (std::size_t k = begin; k < end; ++k) o[k] = sa[k] + sb[k];
+                for (std::size_t k = begin; k < end; ++k) o[k] = first[k] + second[k];
             });
         });
     });

@@ -14,10 +14,11 @@ void intensity(const FieldIn& in, IntensityScale scale, double* out) {
     std::vector<double> blockLargest((count + kBlockSamples - 1) / kBlockSamples, 0.0);
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(count, 0.5, [&](std::size_t begin, std::size_t end) {
+            const auto from = samples;
             double* const o = out;
             double largest = 0.0;
             for (std::size_t k = begin; k < end; ++k) {
-                const Complex v = samples[k];
+                const Complex v = from[k];
                 const double re = v.real(), im = v.imag();
                 o[k] = re * re + im * im;
                 if (o[k] > largest) largest = o[k];

@@ -30,10 +30,11 @@ double normalizeField(const FieldIn& in, FieldOut& out) {
     const double factor = std::sqrt(1.0 / power);
     withSamples(in, [&](auto samples) {
         forEachSampleBlock(sampleCount(in.n), 0.5, [&](std::size_t begin, std::size_t end) {
+            const auto from = samples;
             const double gain = factor;
             Complex* const o = out.samples;
             for (std::size_t k = begin; k < end; ++k) {
-                const Complex v = samples[k];
+                const Complex v = from[k];
                 o[k] = Complex(gain * v.real(), gain * v.imag());
             }
         });

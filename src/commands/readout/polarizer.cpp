@@ -19,9 +19,11 @@ void polarizer(double phi, const FieldIn& fx, const FieldIn& fy, FieldOut& out) 
         withSamples(fy, [&](auto sy) {
             forEachSampleBlock(sampleCount(fx.n), 0.5, [&](std::size_t begin, std::size_t end) {
                 const double c = cosPhi, s = sinPhi;
+                const auto xs = sx;
+                const auto ys = sy;
                 Complex* const o = out.samples;
                 for (std::size_t k = begin; k < end; ++k) {
-                    const Complex x = sx[k], y = sy[k];
+                    const Complex x = xs[k], y = ys[k];
                     o[k] = Complex(c * x.real() + s * y.real(), s * y.imag() + c * x.imag());
                 }
             });
