@@ -40,6 +40,7 @@
 #include <new>
 #include <tuple>
 
+#include "checkerboard.hpp"
 #include "error.hpp"
 #include "parallel.hpp"
 
@@ -310,7 +311,7 @@ void transformRows(Complex* data, int length, int count, int ld, int sign, doubl
     rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
 }
 
-void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+void convolveColumns(const SampleSource& in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
                      const std::vector<Complex>& spectrum) {
     const int length = convolutionLength(inLength, outLength, count, spectrum);
     if (inLd < inLength || outLd < outLength) throw Error("Leading dimension smaller than the line length.");
@@ -319,7 +320,7 @@ void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, in
         [&](Complex* buffer, int j0, int b) {
             for (int k = 0; k < b; ++k) {
                 Complex* line = buffer + std::size_t(k) * length;
-                std::memcpy(line, in + std::size_t(j0 + k) * inLd, std::size_t(inLength) * sizeof(Complex));
+                in.copy(std::size_t(j0 + k) * inLd, std::size_t(inLength), line);
                 std::fill(line + inLength, line + length, Complex(0));
             }
         },
@@ -378,7 +379,54 @@ void transform2d(Complex* data, int m, int sign, double scaling) {
     rowPass(data, m, m, m, sign, factor, [](Complex*, int, int) {});
 }
 
-void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
+void transformCentred(const SampleSource& in, Complex* out, int m, int sign, double scaling, Centring where) {
+    checkArguments(m, m, sign);
+    const double factor = 1.0 / divisorFor(scaling, double(m) * m);
+    const std::size_t column = std::size_t(m);
+    const bool even = m % 2 == 0;
+    const std::vector<Complex> t = even ? std::vector<Complex>() : centringFactors(m, sign);
+    // The centring of one column of samples, multiplied as applyCentring multiplies.
+    auto centre = [&](int c, Complex* to) {
+        const std::size_t first = std::size_t(c) * column;
+        if (even) {
+            for (int r = 0; r < m; ++r) to[r] = in[first + r] * checkerboardSign(r, c, m);
+        } else {
+            for (int r = 0; r < m; ++r) to[r] = in[first + r] * (t[r] * t[c]);
+        }
+    };
+    Engine& e = engine();
+    const std::size_t blocks = (column + kBlock - 1) / kBlock;
+    e.scratch(std::size_t(kBlock) * m, parallel::split(blocks, 1, kBlock * lineCost(m)).threads);
+    columnPass(
+        out, m, m, m, sign,
+        [&](int j0, int b) {
+            if (where == Centring::Before) {
+                for (int c = j0; c < j0 + b; ++c) centre(c, out + c * column);
+            } else {
+                in.copy(j0 * column, b * column, out + j0 * column);
+            }
+        },
+        nothing);
+    if (where == Centring::Before) {
+        rowPass(out, m, m, m, sign, factor, [](Complex*, int, int) {});
+        return;
+    }
+    // Scaled, then centred, while each block of rows is in its buffer; the scatter's
+    // factor 1.0 is exact.
+    rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {
+        for (int k = 0; k < b; ++k) {
+            const int r = i0 + k;
+            Complex* row = buffer + std::size_t(k) * m;
+            if (even) {
+                for (int c = 0; c < m; ++c) row[c] = (row[c] * factor) * checkerboardSign(r, c, m);
+            } else {
+                for (int c = 0; c < m; ++c) row[c] = (row[c] * factor) * (t[r] * t[c]);
+            }
+        }
+    });
+}
+
+void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
     checkArguments(m, m, sign);
     // Every allocation and plan is had before the output is written: the row pass takes
     // its buffers and plans before its first block, after the copy, so take them here.
@@ -389,7 +437,7 @@ void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFi
     columnPass(
         out, m, m, m, sign,
         [&](int j0, int b) {
-            if (in != out) std::memcpy(out + j0 * column, in + j0 * column, b * column * sizeof(Complex));
+            in.copy(j0 * column, b * column, out + j0 * column);
         },
         nothing);
     rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {

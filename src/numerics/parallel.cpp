@@ -34,6 +34,8 @@ namespace {
 
 using Body = std::function<void(std::size_t, std::size_t)>;
 
+std::atomic<std::size_t> gThreadedRuns{0};
+
 // Per-thread state; trivially destructible on purpose (see above).
 thread_local bool tInsideBody = false;
 thread_local int tParticipant = 0;
@@ -102,7 +104,10 @@ public:
             busy_ = helpers;
             ++generation_;
         }
-        if (helpers > 0) wake_.notify_all();
+        if (helpers > 0) {
+            wake_.notify_all();
+            gThreadedRuns.fetch_add(1, std::memory_order_relaxed);
+        }
         job.run(0);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
@@ -264,5 +269,7 @@ void forEachChunk(const Split& s, const Body& body) {
 int participant() { return tParticipant; }
 
 int poolThreads() { return holder.threads(); }
+
+std::size_t threadedRuns() { return gThreadedRuns.load(std::memory_order_relaxed); }
 
 }  // namespace rw::parallel

@@ -66,7 +66,9 @@ inline void forEachChunk(std::size_t count, std::size_t grain, double costPerIte
 // so per-participant scratch can be sized from the split beforehand. 0 outside a body.
 int participant();
 
-// Worker threads alive in this process's pool (for tests).
+// Worker threads alive in this process's pool, and the number of calls so far that ran
+// on more than one thread (for tests).
 int poolThreads();
+std::size_t threadedRuns();
 
 }  // namespace rw::parallel

@@ -1,12 +1,16 @@
 // The thread pool: chunking, thread counts, exceptions, nesting, concurrency, fork.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 #include <mutex>
 #include <new>
 #include <set>
@@ -215,6 +219,47 @@ TEST(Parallel, ChildOfAForkBuildsItsOwnPool) {
     ASSERT_TRUE(WIFEXITED(status)) << "child killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(observe(64, 1, kHeavy).chunks.size(), 64u) << "the parent's pool still works";
+}
+
+}  // namespace
+
+namespace {
+
+int processThreads() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
+
+bool isMapped(const std::string& path) {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.find(path) != std::string::npos) return true;
+    return false;
+}
+
+// A plug-in's pool lives in the plug-in: unloading it must join the workers before its
+// code goes away, and loading it again must start afresh. Twenty rounds of load,
+// threaded call, unload: the process ends each round with the threads it began with.
+TEST(Parallel, UnloadingAModuleJoinsItsWorkers) {
+    const ScopedThreads scope(4);
+    const int before = processThreads();
+    for (int round = 0; round < 20; ++round) {
+        void* module = dlopen(RW_POOL_PROBE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        auto sum = reinterpret_cast<long long (*)(long long)>(dlsym(module, "rwProbeSum"));
+        auto threads = reinterpret_cast<int (*)()>(dlsym(module, "rwProbePoolThreads"));
+        ASSERT_TRUE(sum && threads);
+        EXPECT_EQ(sum(100000), 100000LL * 99999 / 2);
+        EXPECT_EQ(threads(), 3);
+        EXPECT_EQ(processThreads(), before + 3);
+        ASSERT_EQ(dlclose(module), 0);
+        EXPECT_FALSE(isMapped(RW_POOL_PROBE)) << "module still loaded, round " << round;
+        EXPECT_EQ(processThreads(), before) << "workers left behind, round " << round;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "parallel.hpp"
+
 namespace rw::test {
 
 class ScopedThreads {
@@ -41,13 +43,21 @@ inline const int kThreadCounts[] = {1, 2, 3, 7};
 
 // Runs `compute` (returning a vector of trivially comparable values) at 1, 2, 3 and 7
 // threads and expects every result to equal the one-thread result byte for byte.
+// The work must be large enough to be threaded at all: at least one call of the
+// computation must run on several threads.
 template <class Compute>
 void expectIdenticalAtEveryThreadCount(Compute&& compute) {
     std::vector<decltype(compute())> results;
+    std::size_t threadedBefore = 0;
     for (int threads : kThreadCounts) {
         const ScopedThreads scope(threads);
+        if (threads == 1) threadedBefore = rw::parallel::threadedRuns();
         results.push_back(compute());
+        if (threads == 1) {
+            EXPECT_EQ(rw::parallel::threadedRuns(), threadedBefore) << "threads at RAYWRIGHT_THREADS=1";
+        }
     }
+    EXPECT_GT(rw::parallel::threadedRuns(), threadedBefore) << "never ran on several threads";
     const auto& first = results[0];
     ASSERT_FALSE(first.empty());
     for (std::size_t k = 1; k < results.size(); ++k) {
