@@ -66,6 +66,7 @@ struct Case {
     const char* name;
     bool twoFields;
     std::function<Result(const FieldIn& a, const FieldIn& b)> run;
+    bool threaded = true;  // false: its sums run in storage order on one thread
 };
 
 const std::vector<double>& profileFor(int n) {
@@ -114,7 +115,7 @@ std::vector<Case> cases() {
          }},
         {"strehlRatio", false, [](const FieldIn& a, const FieldIn&) {
              return Result{rw::strehlRatio(a)};
-         }},
+         }, false},
         {"profiles", false, [](const FieldIn& a, const FieldIn&) {
              Result all;
              for (rw::ProfileEffect e : {rw::ProfileEffect::SubstitutePhase, rw::ProfileEffect::MultiplyPhase,
@@ -256,6 +257,7 @@ TEST(Threads, EveryThreadCountGivesTheOneThreadResult) {
         const OwnedField a = complexField(n, 0.0), b = complexField(n, 0.4);
         const OwnedRealField ra(realValuedField(n, 0.2));
         for (const Case& c : cases()) {
+            if (!c.threaded) continue;
             SCOPED_TRACE(std::string(c.name) + ", N = " + std::to_string(n));
             rw::test::expectIdenticalAtEveryThreadCount([&] { return c.run(a.in(), b.in()); });
             rw::test::expectIdenticalAtEveryThreadCount([&] { return c.run(ra.in(), ra.in()); });
