@@ -61,6 +61,10 @@
 %!    'RWPolarizer',          @(F, n) {RWPolarizer(0.3, F, RWTilt(1e-4, 0, F))}
 %!    'RWMultPhase',          @(F, n) {RWMultPhase(reshape(mod(1:n*n, 11), n, n), F)}
 %!    'RWSubIntensity',       @(F, n) {RWSubIntensity(reshape(mod(1:n*n, 11), n, n), F)}
+%!    'RWSubPhase',           @(F, n) {RWSubPhase(reshape(mod(1:n*n, 11), n, n), F)}
+%!    'RWMultIntensity',      @(F, n) {RWMultIntensity(reshape(mod(1:n*n, 11), n, n), F)}
+%!    'RWReflectMultilayer',  @(F, n) {RWReflectMultilayer(1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F)}
+%!    'RWTransmitMultilayer', @(F, n) {RWTransmitMultilayer(0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.3, F)}
 %!  };
 %!endfunction
 
