@@ -213,8 +213,9 @@ int threadsFromEnvironment() {
 }  // namespace
 
 int defaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(int(cores), 1, kDefaultCap);
+    // Asked once: glibc reads the count of online processors from /sys at each call.
+    static const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kDefaultCap);
 }
 
 int threadCount() {
