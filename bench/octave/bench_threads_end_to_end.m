@@ -4,11 +4,11 @@
 % alternating, Octave's FFT on its default thread count and the plug-ins on theirs
 % (RWForvard and RWLensForvard against the transfer-function script, RWFieldFFT against
 % fftshift(ifft2(...))*N, the convolution and direct-integration commands and one RWSteps
-% step against RWForvard); small fields N = 8 to 256 at the default against one thread;
-% peak memory beyond the input at N = 2048, output included, in fields (16 N^2 bytes).
-% Times are medians, with the range (min-max) of the scaling runs.
+% step against RWForvard); peak memory beyond the input at N = 2048, output included, in
+% fields (16 N^2 bytes). Times are medians, with the range (min-max) of the scaling runs.
+% Small fields: bench/compare_small_fields.sh (two builds, alternating processes).
 %
-%   octave bench_threads.m MEX_DIR [N ...]
+%   octave bench_threads_end_to_end.m MEX_DIR [N ...]
 1;
 
 function kb = status_kb (key)
@@ -28,14 +28,6 @@ function set_threads (t)
     unsetenv ('RAYWRIGHT_THREADS');
   else
     setenv ('RAYWRIGHT_THREADS', num2str (t));
-  end
-end
-
-function t = ifelse_threads (k)
-  ## Column 1 of the small-field table: the default (variable unset); column 2: one thread.
-  t = [];
-  if (k == 2)
-    t = 1;
   end
 end
 
@@ -127,28 +119,6 @@ for n = sizes(sizes >= 1024)
     fflush (stdout);
   end
 end
-
-printf ('\nSmall fields: default threads against RAYWRIGHT_THREADS=1 (ratio of medians, alternating)\n');
-printf ('%-15s', 'command'); printf (' %7s', arrayfun (@(n) sprintf ('N=%d', n), [8 16 32 64 128 256], 'UniformOutput', false){:}); printf ('\n');
-for c = 1:rows (commands)
-  printf ('%-15s', commands{c, 1});
-  for n = [8 16 32 64 128 256]
-    F = test_field (n);
-    idx = complex (1.0001 * ones (n), -1e-4);
-    fn = commands{c, 2};
-    repeats = max (21, round (2 ^ 18 / n ^ 2));
-    t = zeros (repeats, 2);
-    out = fn (F, n, idx);
-    for r = 1:repeats                 # the order alternates too
-      for k = circshift ([1 2], mod (r, 2))
-        set_threads (ifelse_threads (k)); tic; out = fn (F, n, idx); t(r, k) = toc;
-      end
-    end
-    printf (' %7.2f', median (t(:, 1)) / median (t(:, 2)));
-  end
-  printf ('\n'); fflush (stdout);
-end
-set_threads ([]);
 
 n = 2048;
 F = test_field (n);
