@@ -24,7 +24,9 @@ constexpr int kBlockRows = 16;
 // chunk are kept aside first: 1/32 of a field for chunks of 64 lines.
 constexpr int kChunkBlocks = 4;
 // Rough cost of one sample in one sweep, in the units of rw::parallel.
-constexpr double kSampleCost = 7.0;  // measured: 0.45 ms per sweep at N = 256
+// Set so that N = 256 (four chunks) stays on one thread: end to end in Octave, two
+// threads there measured 1.2x slower; from N = 512 on threads pay.
+constexpr double kSampleCost = 5.0;
 
 // Everything a half step needs besides the field. One half step solves, for every line,
 // (u(p-1) + u(p+1)) / q + (-2/q + i g) u(p) = i A u_old(p) - (second difference of u_old
