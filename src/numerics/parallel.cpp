@@ -25,12 +25,25 @@
 #include <thread>
 #include <vector>
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 namespace rw::parallel {
 namespace {
+
+// The process a pool was built in (MATLAB on Windows has no fork; the check is harmless).
+long currentProcess() {
+#if defined(_WIN32)
+    return long(_getpid());
+#else
+    return long(getpid());
+#endif
+}
 
 using Body = std::function<void(std::size_t, std::size_t)>;
 
@@ -72,7 +85,7 @@ struct Job {
 
 class Pool {
 public:
-    Pool() : owner_(getpid()) {}
+    Pool() : owner_(currentProcess()) {}
     Pool(const Pool&) = delete;
     Pool& operator=(const Pool&) = delete;
 
@@ -85,7 +98,7 @@ public:
         for (std::thread& t : workers_) t.join();
     }
 
-    pid_t owner() const { return owner_; }
+    long owner() const { return owner_; }
     int size() {
         std::lock_guard<std::mutex> lock(mutex_);
         return int(workers_.size());
@@ -122,9 +135,11 @@ private:
     int grow(int wanted) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (int(workers_.size()) < wanted) {
+#if !defined(_WIN32)
             sigset_t all, saved;
             sigfillset(&all);
             pthread_sigmask(SIG_SETMASK, &all, &saved);
+#endif
             try {
                 while (int(workers_.size()) < wanted) {
                     const int index = int(workers_.size());
@@ -134,7 +149,9 @@ private:
                 // fewer threads than asked: the chunks still all run
             } catch (const std::bad_alloc&) {
             }
+#if !defined(_WIN32)
             pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
         }
         return std::min(wanted, int(workers_.size()));
     }
@@ -154,7 +171,7 @@ private:
         }
     }
 
-    const pid_t owner_;
+    const long owner_;
     std::mutex callMutex_;  // one call at a time uses the pool
     std::mutex mutex_;      // guards everything below
     std::condition_variable wake_, done_;
@@ -171,13 +188,13 @@ class PoolHolder {
 public:
     ~PoolHolder() {
         Pool* pool = pool_.load();
-        if (pool && pool->owner() == getpid()) delete pool;
+        if (pool && pool->owner() == currentProcess()) delete pool;
     }
 
     Pool& get() {
         std::lock_guard<std::mutex> lock(mutex_);
         Pool* pool = pool_.load();
-        if (!pool || pool->owner() != getpid()) {
+        if (!pool || pool->owner() != currentProcess()) {
             // After a fork this mutex is ours: the forking thread was the only one to exist.
             pool = new Pool();
             pool_.store(pool);
@@ -187,7 +204,7 @@ public:
 
     int threads() {
         Pool* pool = pool_.load();
-        return pool && pool->owner() == getpid() ? pool->size() : 0;
+        return pool && pool->owner() == currentProcess() ? pool->size() : 0;
     }
 
 private:
@@ -213,8 +230,9 @@ int threadsFromEnvironment() {
 }  // namespace
 
 int defaultThreads() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(int(cores), 1, kDefaultCap);
+    // Asked once: glibc reads the count of online processors from /sys at each call.
+    static const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kDefaultCap);
 }
 
 int threadCount() {

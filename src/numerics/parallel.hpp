@@ -23,12 +23,13 @@ namespace rw::parallel {
 // every call; values above kMaxThreads are capped), else defaultThreads().
 int threadCount();
 
-// The default without RAYWRIGHT_THREADS: the machine's cores, at most kDefaultCap
-// (the measured point where the transforms stop scaling).
+// The default without RAYWRIGHT_THREADS: the machine's cores, at most kDefaultCap.
+// Measured on 15 cores (bench/README.md): the large transforms still gain from 8 to 15
+// threads (5.1x to 6.6x at N = 2048), as Octave's own FFT, which takes all 15.
 int defaultThreads();
 
 inline constexpr int kMaxThreads = 256;
-inline constexpr int kDefaultCap = 8;
+inline constexpr int kDefaultCap = 16;
 
 // Work below which a call stays on the calling thread, in the units of costPerItem
 // (roughly nanoseconds of one thread's time): waking the workers costs tens of

@@ -22,7 +22,7 @@
 %     imagesc(RWIntensity(1, F)); axis image
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
-%   the machine's cores, at most 8; 1 starts none); the result is the same for any
-%   number of threads.
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
 %
 %   See also RWRectScreen, RWCircAperture.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,9 @@ constexpr int kBlockRows = 16;
 // chunk are kept aside first: 1/32 of a field for chunks of 64 lines.
 constexpr int kChunkBlocks = 4;
 // Rough cost of one sample in one sweep, in the units of rw::parallel.
-constexpr double kSampleCost = 12.0;
+// Set so that N = 256 (four chunks) stays on one thread: end to end in Octave, two
+// threads there measured 1.2x slower; from N = 512 on threads pay.
+constexpr double kSampleCost = 5.0;
 
 // Everything a half step needs besides the field. One half step solves, for every line,
 // (u(p-1) + u(p+1)) / q + (-2/q + i g) u(p) = i A u_old(p) - (second difference of u_old
@@ -74,6 +77,10 @@ Scheme makeScheme(double dz, long long nsteps, const GridParams& p) {
     }
     return s;
 }
+
+// Memory for tables that are written whole before they are read: no serial zero fill,
+// and the threads that fill them fault their pages in.
+std::unique_ptr<double[]> uninitialized(std::size_t count) { return std::unique_ptr<double[]>(new double[count]); }
 
 // 1 / z by Smith's method, written with selects instead of branches so that the
 // elimination loops vectorise; the same result as ComplexPair{1, 0} / z.
@@ -154,7 +161,8 @@ public:
           split_(parallel::split(wholeField ? std::size_t(blockCount(s)) : 0, 1, double(kBlockRows) * s.n * kSampleCost)),
           slots_(wholeField ? blockCount(s) : std::max(participants, 1)),
           g_(std::size_t(s.n) * kBlockRows * std::max(std::max(participants, 1), split_.threads)),
-          re_(std::size_t(slots_) * s.n * kBlockRows), im_(re_.size()) {
+          re_(uninitialized(std::size_t(slots_) * s.n * kBlockRows)),
+          im_(uninitialized(std::size_t(slots_) * s.n * kBlockRows)) {
         if (wholeField)
             parallel::forEachChunk(split_, [&](std::size_t first, std::size_t last) {
                 for (std::size_t b = first; b < last; ++b)
@@ -171,8 +179,8 @@ public:
 
 private:
     double* scratchG() { return g_.data() + std::size_t(parallel::participant()) * s_.n * kBlockRows; }
-    double* block(int slot) { return re_.data() + std::size_t(slot) * s_.n * kBlockRows; }
-    double* blockIm(int slot) { return im_.data() + std::size_t(slot) * s_.n * kBlockRows; }
+    double* block(int slot) { return re_.get() + std::size_t(slot) * s_.n * kBlockRows; }
+    double* blockIm(int slot) { return im_.get() + std::size_t(slot) * s_.n * kBlockRows; }
 
     const Scheme& s_;
     const Direction& d_;
@@ -181,7 +189,8 @@ private:
     bool wholeField_;
     parallel::Split split_;  // of the whole-field elimination
     int slots_;
-    std::vector<double> g_, re_, im_;
+    std::vector<double> g_;
+    std::unique_ptr<double[]> re_, im_;  // entries a block's elimination skips are never read
 };
 
 // The phase factor of a sample, or its square.
@@ -201,7 +210,7 @@ inline void multiply(Complex& z, double re, double im) {
 }
 
 // Multiplies every sample by its factor.
-void applyPhase(Complex* u, const std::vector<Complex>& factor, int n) {
+void applyPhase(Complex* u, const Complex* factor, int n) {
     const std::size_t column = std::size_t(n);
     parallel::forEachChunk(column, 16, double(column), [&](std::size_t first, std::size_t last) {
         for (std::size_t i = first * column; i < last * column; ++i) multiply(u[i], factor[i].real(), factor[i].imag());
@@ -261,7 +270,7 @@ constexpr int kPrefetchDistance = 8;
 // Solves block b of a sweep in `w` and writes its lines. Lane 0 comes from w.beforeOld;
 // the line after the block from `after` when given (kept aside), else from the field.
 void solveBlock(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
-                const std::vector<Complex>& phase, bool squared, SweepWork& w, int b, const Complex* after) {
+                const Complex* phase, bool squared, SweepWork& w, int b, const Complex* after) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
     const bool linesContiguous = ps == 1;  // choose the loop order that streams the field
@@ -364,18 +373,20 @@ void solveBlock(const Scheme& s, const Direction& d, Elimination& elimination, C
 // the lines kept aside for it, so no right-hand side sees a line another thread has
 // already solved.
 void sweep(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
-           const std::vector<Complex>& phase, bool squared, SweepScratch& scratch, const parallel::Split& split) {
+           const Complex* phase, bool squared, SweepScratch& scratch, const parallel::Split& split) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
     const int chunks = chunkCount(s);
-    for (int g = 0; g < chunks; ++g) {
-        const std::size_t before = std::size_t(g) * kChunkBlocks * kBlockRows * ls;  // line before the chunk
-        const std::size_t after = before + (std::size_t(kChunkBlocks) * kBlockRows + 1) * ls;  // first of the next
-        for (int p = 0; p < n; ++p) {
-            scratch.before[std::size_t(g) * n + p] = u[before + p * ps];
-            if (g + 1 < chunks) scratch.after[std::size_t(g) * n + p] = u[after + p * ps];
+    parallel::forEachChunk(std::size_t(chunks), 1, 2.0 * n * (ps == 1 ? 1.0 : 20.0), [&](std::size_t first, std::size_t last) {
+        for (std::size_t g = first; g < last; ++g) {
+            const std::size_t before = g * kChunkBlocks * kBlockRows * ls;  // the line before chunk g
+            const std::size_t after = before + (std::size_t(kChunkBlocks) * kBlockRows + 1) * ls;  // the next's first
+            for (int p = 0; p < n; ++p) {
+                scratch.before[g * n + p] = u[before + p * ps];
+                if (int(g) + 1 < chunks) scratch.after[g * n + p] = u[after + p * ps];
+            }
         }
-    }
+    });
     for (int p = 0; p < n; ++p) u[p * ps] = Complex(0.0, 0.0);
     parallel::forEachChunk(split, [&](std::size_t firstChunk, std::size_t lastChunk) {
         SweepWork& w = scratch.work[parallel::participant()];
@@ -414,7 +425,8 @@ void propagateSteps(double dz, long long nsteps, const SampleSource& index, cons
     // The real part of the index as phase factors over a quarter step, applied in a
     // symmetric split: dz/4 before the first step, dz/2 between the two half steps and
     // between steps, dz/4 after the last: every step applies the phase of dz.
-    std::vector<Complex> quarterPhase(sampleCount(n));
+    const std::unique_ptr<double[]> phaseTable = uninitialized(2 * sampleCount(n));
+    Complex* quarterPhase = reinterpret_cast<Complex*>(phaseTable.get());  // (re, im) pairs
     const double quarter = (kTwoPi / in.params.lambda) * 0.25 * dz;
     parallel::forEachChunk(column, 16, 20.0 * column, [&](std::size_t first, std::size_t last) {
         double lastIndex = 1.0;

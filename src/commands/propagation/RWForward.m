@@ -28,7 +28,7 @@
 %     imagesc(RWIntensity(1, G)); axis image
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
-%   the machine's cores, at most 8; 1 starts none); the result is the same for any
-%   number of threads.
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
 %
 %   See also RWFresnel, RWForvard, RWInterpol.

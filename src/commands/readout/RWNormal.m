@@ -16,7 +16,7 @@
 %     [F, NC] = RWNormal(F);   % NC = pi * 0.001^2, about
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
-%   the machine's cores, at most 8; 1 starts none); the result is the same for any
-%   number of threads.
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
 %
 %   See also RWStrehl, RWIntensity.

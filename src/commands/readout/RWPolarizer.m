@@ -18,7 +18,7 @@
 %     I = RWIntensity(0, RWPolarizer(0, Fx, Fy));   % 0.75 everywhere
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
-%   the machine's cores, at most 8; 1 starts none); the result is the same for any
-%   number of threads.
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
 %
 %   See also RWBeamMix.

@@ -20,7 +20,7 @@
 %     F = RWSubPhase(repmat(2 * pi * x / 0.002, 256, 1), F);   % one wave per 2 mm along x
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
-%   the machine's cores, at most 8; 1 starts none); the result is the same for any
-%   number of threads.
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
 %
 %   See also RWMultPhase, RWSubIntensity, RWMultIntensity, RWPhase.
