@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
 
-.PHONY: deps build test demo bench package sanitize-test valgrind clean
+.PHONY: deps build test demo bench package sanitize-test tsan-test valgrind clean
 
 deps:
 	@bash scripts/install_deps.sh
@@ -24,6 +24,14 @@ sanitize-test: deps
 	cmake --build $(BUILD)-sanitize -j $(JOBS)
 	cd $(BUILD)-sanitize && ctest --output-on-failure -j $(JOBS)
 
+# The host-free core and its unit tests with ThreadSanitizer, at several thread counts.
+# FFTW itself is not instrumented; its transforms run on arrays that one thread owns.
+tsan-test: deps
+	cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAYWRIGHT_TSAN=ON
+	cmake --build $(BUILD)-tsan -j $(JOBS) --target rw_unit_tests
+	for t in 2 3 7; do RAYWRIGHT_THREADS=$$t TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" \
+	  $(BUILD)-tsan/tests/rw_unit_tests --gtest_brief=1 || exit 1; done
+
 package: build
 	bash scripts/make_package.sh $(BUILD)
 
@@ -37,4 +45,4 @@ bench: build
 	bash bench/run_all.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-sanitize demo-output
+	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-tsan demo-output

@@ -150,6 +150,24 @@ EOF
   echo
   propagator_tables
   echo
+  echo "## Threads"
+  echo
+  echo "Thread scaling at RAYWRIGHT_THREADS = 1, 2, 4, 8 and all cores, the host-free routines"
+  echo "(\`bench_threads\`) and the plug-ins end to end in Octave (\`bench_threads_end_to_end\`,"
+  echo "with the speed-goal ratios, small fields and peak memory). Findings: bench/NOTES.md, Threads."
+  for name in bench_threads bench_threads_end_to_end; do
+    echo
+    echo "### $name"
+    echo
+    if [[ -f "$results/$name.txt" ]]; then
+      echo '```text'
+      cat "$results/$name.txt"
+      echo '```'
+    else
+      echo "(not run)"
+    fi
+  done
+  echo
   echo "## Every benchmark's output"
   for i in "${!names[@]}"; do
     echo

@@ -44,6 +44,22 @@ struct FieldIn {
     Complex at(int row, int col) const { return sample(std::size_t(col) * n + row); }
 };
 
+// The samples of a real field read in place: sample k is (data[k], 0).
+struct RealSamples {
+    const double* data = nullptr;
+    Complex operator[](std::size_t k) const { return Complex(data[k], 0.0); }
+};
+
+// Calls body(samples) with `samples` indexable like an array of Complex: the field's own
+// `const Complex*`, or RealSamples for a real field. A routine written once as a generic
+// body reads both kinds without a conversion pass; with the real kind it computes exactly
+// what it computes on the same field held as complex with zero imaginary parts.
+template <class Body>
+decltype(auto) withSamples(const FieldIn& in, Body&& body) {
+    if (in.samples) return body(in.samples);
+    return body(RealSamples{in.realSamples});
+}
+
 struct FieldOut {
     Complex* samples = nullptr;  // n * n samples, zero-filled when handed to a routine
     int n = 0;

@@ -1,10 +1,17 @@
 #include "frame.hpp"
 
+#include "parallel.hpp"
+
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 // Marks the plug-in as using the interleaved complex API; Octave reads the marker when it
 // loads the plug-in. mkoctfile --mex -R2018a adds it itself, so only the CMake build, which
@@ -30,6 +37,55 @@ std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t element
     const std::size_t limit = std::numeric_limits<std::size_t>::max() / 4;
     if (rows != 0 && cols > limit / elementSize / rows) throw std::bad_alloc();
     return rows * cols * elementSize;
+}
+
+// Smallest outputs and scratch blocks given huge pages: below these sizes there is no
+// gain to measure (bench/NOTES.md, "The host boundary"). Scratch blocks this large are
+// always mappings of their own in glibc, never part of the shared heap.
+constexpr std::size_t kSmallestHugeOutput = std::size_t(4) << 20;
+constexpr std::size_t kSmallestHugeScratch = std::size_t(32) << 20;
+
+// Asks the kernel to back a large buffer of our own with huge pages: a fresh page then
+// costs one fault per 2 MiB instead of one per 4 KiB, which at N >= 1024 is most of the
+// time an output takes. Only the whole pages inside the buffer are advised. A hint:
+// where it is refused or unknown nothing changes.
+void requestHugePages(void* data, std::size_t bytes, std::size_t smallest) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < smallest) return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+    (void)smallest;
+#endif
+}
+
+bool takesHugePages(std::size_t outputBytes) { return outputBytes >= kSmallestHugeOutput; }
+
+// Zero-filled memory for a large output, from mxMalloc like mxCalloc's (so that a host
+// which adopts such memory as its value needs no copy), zero-filled here after the
+// huge-page request: mxCalloc fills it before we could ask, faulting every 4 KiB page.
+// From 32 MiB the fill, and with it the page faults, is shared out in blocks of 2 MiB
+// among the worker threads (the body touches no host object): about 5% of the call at
+// N = 4096; below, waking the threads costs more than it saves.
+void* zeroedOutputMemory(std::size_t bytes) {
+    void* data = mxMalloc(bytes);
+    if (!data) throw std::bad_alloc();
+    requestHugePages(data, bytes, kSmallestHugeOutput);
+    constexpr std::size_t kSmallestParallelFill = std::size_t(32) << 20;
+    constexpr std::size_t kFillBlock = std::size_t(2) << 20;
+    char* bytesOf = static_cast<char*>(data);
+    if (bytes < kSmallestParallelFill) {
+        std::memset(data, 0, bytes);
+    } else {
+        parallel::forEachChunk(bytes, kFillBlock, 0.1, [bytesOf](std::size_t begin, std::size_t end) {
+            std::memset(bytesOf + begin, 0, end - begin);
+        });
+    }
+    return data;
 }
 
 template <typename T>
@@ -97,6 +153,13 @@ void forEachStored(const mxArray* a, std::size_t rows, std::size_t cols, Place p
 
 }  // namespace
 
+void* scratchMemory(std::size_t bytes) {
+    void* data = std::malloc(bytes == 0 ? 1 : bytes);
+    if (!data) throw std::bad_alloc();
+    requestHugePages(data, bytes, kSmallestHugeScratch);
+    return data;
+}
+
 Call::Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
     : info_(info), nlhs_(nlhs), plhs_(plhs), nrhs_(nrhs), prhs_(prhs) {}
 
@@ -132,7 +195,7 @@ int Call::fieldSize(int i, const char* message) const {
 FieldIn Call::field(int i, const char* message) {
     FieldIn in = fieldAsStored(i, message);
     if (in.isReal()) {
-        const std::vector<Complex>& copy =
+        const ScratchVector<Complex>& copy =
             sampleCopies_.emplace_back(in.realSamples, in.realSamples + sampleCount(in.n));
         in.samples = copy.data();
         in.realSamples = nullptr;
@@ -162,7 +225,7 @@ FieldIn Call::fieldAsStored(int i, const char* message) {
     const double* re = mxGetPr(a);
     if (mxIsComplex(a)) {
         const double* im = mxGetPi(a);
-        std::vector<Complex>& copy = sampleCopies_.emplace_back(count);
+        ScratchVector<Complex>& copy = sampleCopies_.emplace_back(count);
         for (std::size_t k = 0; k < count; ++k) copy[k] = Complex(re[k], im[k]);
         in.samples = copy.data();
     } else {
@@ -210,7 +273,7 @@ ComplexArray Call::complexArray(int i, const char* message) {
     std::vector<double> re(stored), im(complex ? stored : 0);
     readAsDoubles(a, stored, re.data());
     if (complex) readAsDoubles(a, stored, im.data(), true);
-    std::vector<Complex>& copy = sampleCopies_.emplace_back(count, Complex(0.0, 0.0));
+    ScratchVector<Complex>& copy = sampleCopies_.emplace_back(count, Complex(0.0, 0.0));
     if (mxIsSparse(a)) {
         forEachStored(a, view.rows, view.cols, [&](std::size_t at, mwIndex k) {
             copy[at] = Complex(re[k], complex ? im[k] : 0.0);
@@ -230,7 +293,7 @@ RealArray Call::realArray(int i, const char* message) {
         view.data = mxGetPr(a);
         return view;
     }
-    std::vector<double>& copy = arrayCopies_.emplace_back(count, 0.0);
+    ScratchVector<double>& copy = arrayCopies_.emplace_back(count, 0.0);
     if (mxIsSparse(a)) {
         std::vector<double> values(mxGetJc(a)[view.cols]);
         readAsDoubles(a, values.size(), values.data());
@@ -251,7 +314,9 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
     // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
     // need; an empty complex array given a full-size buffer of our own is safe.
     made.array = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
-    void* buffer = mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
+    void* buffer = takesHugePages(bytes) ? zeroedOutputMemory(bytes)
+                                         : mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
+    mxFree(mxGetComplexDoubles(made.array));  // the host does not free a displaced buffer
     mxSetComplexDoubles(made.array, static_cast<mxComplexDouble*>(buffer));
     mxSetM(made.array, rows);
     mxSetN(made.array, cols);
@@ -270,10 +335,25 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
 }
 
 double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
-    checkedBytes(rows, cols, sizeof(double));
-    mxArray* array = mxCreateDoubleMatrix(rows, cols, mxREAL);
+    const std::size_t bytes = checkedBytes(rows, cols, sizeof(double));
+    if (!takesHugePages(bytes)) {
+        mxArray* small = mxCreateDoubleMatrix(rows, cols, mxREAL);
+        plhs_[outSlot] = small;
+        return mxGetPr(small);
+    }
+    mxArray* array = mxCreateDoubleMatrix(0, 0, mxREAL);
+    double* data = static_cast<double*>(zeroedOutputMemory(bytes));
+#if MX_HAS_INTERLEAVED_COMPLEX
+    mxFree(mxGetDoubles(array));  // the host does not free a displaced buffer
+    mxSetDoubles(array, data);
+#else
+    mxFree(mxGetPr(array));
+    mxSetPr(array, data);
+#endif
+    mxSetM(array, rows);
+    mxSetN(array, cols);
     plhs_[outSlot] = array;
-    return mxGetPr(array);
+    return data;
 }
 
 void Call::newStruct(int outSlot, const std::vector<StructEntry>& entries) {

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdlib>
 #include <deque>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,30 @@
 #include "whole_number.hpp"
 
 namespace rw {
+
+// Memory for the frame's scratch copies, from the C++ heap (so a failure is
+// std::bad_alloc, never the host's own error), with huge pages requested for large blocks.
+void* scratchMemory(std::size_t bytes);
+
+template <typename T>
+struct ScratchAllocator {
+    using value_type = T;
+    ScratchAllocator() = default;
+    template <typename U>
+    ScratchAllocator(const ScratchAllocator<U>&) {}
+    T* allocate(std::size_t n) {
+        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(scratchMemory(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) { std::free(p); }
+    template <typename U>
+    bool operator==(const ScratchAllocator<U>&) const { return true; }
+    template <typename U>
+    bool operator!=(const ScratchAllocator<U>&) const { return false; }
+};
+
+template <typename T>
+using ScratchVector = std::vector<T, ScratchAllocator<T>>;
 
 // A read-only view of an array argument in column-major order.
 template <typename Element>
@@ -114,8 +140,8 @@ private:
     mxArray** plhs_;
     int nrhs_;
     const mxArray** prhs_;
-    std::deque<std::vector<Complex>> sampleCopies_;
-    std::deque<std::vector<double>> arrayCopies_;
+    std::deque<ScratchVector<Complex>> sampleCopies_;
+    std::deque<ScratchVector<double>> arrayCopies_;
     struct NewField {
         mxArray* array;
         FieldOut view;

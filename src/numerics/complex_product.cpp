@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "parallel.hpp"
+
 namespace rw {
 namespace {
 
@@ -23,7 +25,14 @@ void packPanel(const SplitMatrix& a, int row0, int p0, int depth, double* re, do
 }
 
 // c(row0 .. +kPanelRows, col0 .. +cols) += panel * b(p0 .. +depth, col0 .. +cols).
-__attribute__((target_clones("arch=x86-64-v3", "default")))
+// ThreadSanitizer cannot instrument the ifunc resolver of a cloned function (it runs
+// before the sanitizer starts), so its build keeps the default clone only.
+#if defined(__SANITIZE_THREAD__)
+#define RW_TILE_CLONES
+#else
+#define RW_TILE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+RW_TILE_CLONES
 void microTile(const double* pr, const double* pi, const SplitMatrix& b, int p0, int depth,
                int col0, int cols, SplitMatrix& c, int row0) {
     double accRe[kTileCols][kPanelRows] = {};
@@ -64,18 +73,27 @@ void multiply(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c) {
     const int panels = (a.rows + kPanelRows - 1) / kPanelRows;
     std::vector<double> packRe(std::size_t(panels) * kPanelRows * kDepthBlock);
     std::vector<double> packIm(packRe.size());
+    // Threads share out the panels to pack, then the column tiles of c: every element of
+    // c is summed over the depth blocks in the same order whichever thread computes it.
     for (int p0 = 0; p0 < a.cols; p0 += kDepthBlock) {
         const int depth = std::min(kDepthBlock, a.cols - p0);
-        for (int k = 0; k < panels; ++k)
-            packPanel(a, k * kPanelRows, p0, depth, &packRe[std::size_t(k) * kPanelRows * kDepthBlock],
-                      &packIm[std::size_t(k) * kPanelRows * kDepthBlock]);
-        for (int col0 = 0; col0 < b.cols; col0 += kTileCols) {
-            const int cols = std::min(kTileCols, b.cols - col0);
-            for (int k = 0; k < panels; ++k)
-                microTile(&packRe[std::size_t(k) * kPanelRows * kDepthBlock],
-                          &packIm[std::size_t(k) * kPanelRows * kDepthBlock], b, p0, depth, col0,
-                          cols, c, k * kPanelRows);
-        }
+        parallel::forEachChunk(std::size_t(panels), 16, double(kPanelRows) * depth, [&](std::size_t k0, std::size_t k1) {
+            for (std::size_t k = k0; k < k1; ++k)
+                packPanel(a, int(k) * kPanelRows, p0, depth, &packRe[k * kPanelRows * kDepthBlock],
+                          &packIm[k * kPanelRows * kDepthBlock]);
+        });
+        const std::size_t tiles = (std::size_t(b.cols) + kTileCols - 1) / kTileCols;
+        const double tileCost = 0.5 * double(panels) * kPanelRows * kTileCols * depth;  // about 2 flops a ns
+        parallel::forEachChunk(tiles, 4, tileCost, [&](std::size_t t0, std::size_t t1) {
+            for (std::size_t tile = t0; tile < t1; ++tile) {
+                const int col0 = int(tile) * kTileCols;
+                const int cols = std::min(kTileCols, b.cols - col0);
+                for (int k = 0; k < panels; ++k)
+                    microTile(&packRe[std::size_t(k) * kPanelRows * kDepthBlock],
+                              &packIm[std::size_t(k) * kPanelRows * kDepthBlock], b, p0, depth, col0, cols, c,
+                              k * kPanelRows);
+            }
+        });
     }
 }
 

@@ -15,6 +15,14 @@
 //
 // Plans are kept for the life of the plug-in, keyed by line length, block count, stride,
 // distance, sign and FFTW's alignment class of the data.
+//
+// Threads: the blocks of a pass are independent, so they are shared out among the
+// threads of rw::parallel, each block computed by the same single-threaded plan whichever
+// thread runs it: results are identical for any thread count. (FFTW's own threaded plans
+// split the work by thread count and may change the rounding.) Planning is not
+// thread-safe, so every plan a pass needs is made on the calling thread before the
+// blocks are shared out; executing one plan on different arrays at once is safe. Each
+// participant gathers rows into a scratch buffer of its own.
 #include "fft.hpp"
 
 #include <fftw3.h>
@@ -24,6 +32,7 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -31,7 +40,9 @@
 #include <new>
 #include <tuple>
 
+#include "checkerboard.hpp"
 #include "error.hpp"
+#include "parallel.hpp"
 
 namespace rw::fft {
 
@@ -92,28 +103,35 @@ private:
 
 class Engine {
 public:
-    // Transforms the lines of `shape` starting at `data`, in place.
+    // Transforms the lines of `shape` starting at `data`, in place. The plan must have
+    // been made (prepare) when this runs on a worker thread.
     void run(const LineShape& shape, Complex* data) { fftw_execute_dft(plan(shape, data), asFftw(data), asFftw(data)); }
 
-    // Makes the plan of `shape` now (so that a later run cannot fail).
+    // Makes the plan of `shape` now, on the calling thread (so that a later run cannot
+    // fail and needs no planning).
     void prepare(const LineShape& shape, Complex* data) { plan(shape, data); }
 
-    // A scratch buffer of at least `count` samples, kept between calls.
-    Complex* scratch(std::size_t count) {
+    // One scratch buffer of at least `count` samples for each of `participants`, kept
+    // between calls; entry i belongs to participant i.
+    Complex* const* scratch(std::size_t count, int participants) {
         if (count > scratchSize_) {
-            scratch_.reset();
-            scratchSize_ = 0;
-            Complex* p = static_cast<Complex*>(fftw_malloc(count * sizeof(Complex)));
-            if (!p) throw Error(kNotEnoughMemory);
-            scratch_.reset(p);
+            scratch_.clear();
+            pointers_.clear();
             scratchSize_ = count;
         }
-        return scratch_.get();
+        while (int(scratch_.size()) < participants) {
+            Complex* p = static_cast<Complex*>(fftw_malloc(scratchSize_ * sizeof(Complex)));
+            if (!p) throw Error(kNotEnoughMemory);
+            scratch_.emplace_back(p);
+            pointers_.push_back(p);
+        }
+        return pointers_.data();
     }
 
     void forget() {
         plans_.clear();
-        scratch_.reset();
+        scratch_.clear();
+        pointers_.clear();
         scratchSize_ = 0;
     }
 
@@ -132,7 +150,8 @@ private:
     }
 
     std::map<LineShape, PlanPtr> plans_;
-    BufferPtr scratch_;
+    std::vector<BufferPtr> scratch_;
+    std::vector<Complex*> pointers_;
     std::size_t scratchSize_ = 0;
 };
 
@@ -159,77 +178,109 @@ void scale(Complex* data, std::size_t count, double factor) {
     for (std::size_t k = 0; k < count; ++k) data[k] *= factor;
 }
 
+// Rough cost of transforming one line of `length` samples, in the units of
+// rw::parallel (about a nanosecond): passes of small fields stay on the calling thread.
+double lineCost(int length) { return 0.3 * length * std::log2(double(length) + 1.0) + 0.5 * length; }
+
 // `count` contiguous columns of `length`, column j at data + j * ld, transformed in
-// blocks; `before` and `after` run on each block of columns (first column index,
-// columns) just before and after its transform, while it is in cache.
+// blocks of kBlock columns shared out among threads; `before` and `after` run on each
+// block of columns (first column index, columns) just before and after its transform,
+// while it is in cache, on the thread that transforms it.
 template <class Before, class After>
 void columnPass(Complex* data, int length, int count, int ld, int sign, Before&& before, After&& after) {
     Engine& e = engine();
-    for (int j0 = 0; j0 < count; j0 += kBlock) {
-        const int b = std::min(kBlock, count - j0);
+    auto shape = [&](int j0) {
         Complex* block = data + std::size_t(j0) * ld;
-        before(j0, b);
-        e.run(LineShape{length, b, 1, ld, sign, alignmentOf(block)}, block);
-        after(j0, b);
-    }
+        return LineShape{length, std::min(kBlock, count - j0), 1, ld, sign, alignmentOf(block)};
+    };
+    for (int j0 = 0; j0 < count; j0 += kBlock) e.prepare(shape(j0), data + std::size_t(j0) * ld);
+    const std::size_t blocks = (std::size_t(count) + kBlock - 1) / kBlock;
+    parallel::forEachChunk(blocks, 1, kBlock * lineCost(length), [&](std::size_t first, std::size_t last) {
+        for (std::size_t blockIndex = first; blockIndex < last; ++blockIndex) {
+            const int j0 = int(blockIndex) * kBlock;
+            before(j0, std::min(kBlock, count - j0));
+            e.run(shape(j0), data + std::size_t(j0) * ld);
+            after(j0, std::min(kBlock, count - j0));
+        }
+    });
 }
 
 void nothing(int, int) {}
 
 // `count` rows of `length`, element c of row i at data[c * ld + i], transformed in blocks
-// gathered into a contiguous buffer (row k of a block at buffer + k * length); `inBuffer`
-// runs on each gathered block (buffer, first row, rows) before it is scattered back
-// multiplied by `factor`.
+// of kBlock rows shared out among threads, each gathered into its thread's contiguous
+// buffer (row k of a block at buffer + k * length); `inBuffer` runs on each gathered
+// block (buffer, first row, rows) before it is scattered back multiplied by `factor`.
+// The plans of both signs are made, for an inBuffer that transforms back.
 template <class InBuffer>
 void rowPass(Complex* data, int length, int count, int ld, int sign, double factor, InBuffer&& inBuffer) {
     Engine& e = engine();
-    Complex* buffer = e.scratch(std::size_t(kBlock) * length);
-    for (int i0 = 0; i0 < count; i0 += kBlock) {
-        const int b = std::min(kBlock, count - i0);
-        for (int c = 0; c < length; ++c) {
-            const Complex* src = data + std::size_t(c) * ld + i0;
-            for (int k = 0; k < b; ++k) buffer[std::size_t(k) * length + c] = src[k];
-        }
-        e.run(LineShape{length, b, 1, length, sign, alignmentOf(buffer)}, buffer);
-        inBuffer(buffer, i0, b);
-        for (int c = 0; c < length; ++c) {
-            Complex* dst = data + std::size_t(c) * ld + i0;
-            for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * length + c] * factor;
-        }
+    const std::size_t blocks = (std::size_t(count) + kBlock - 1) / kBlock;
+    const parallel::Split split = parallel::split(blocks, 1, kBlock * lineCost(length));
+    Complex* const* buffers = e.scratch(std::size_t(kBlock) * length, split.threads);
+    const int alignment = alignmentOf(buffers[0]);
+    auto shape = [&](int b, int s) { return LineShape{length, b, 1, length, s, alignment}; };
+    for (int s : {sign, -sign}) {
+        e.prepare(shape(std::min(kBlock, count), s), buffers[0]);
+        if (count % kBlock) e.prepare(shape(count % kBlock, s), buffers[0]);
     }
+    parallel::forEachChunk(split, [&](std::size_t first, std::size_t last) {
+        Complex* buffer = buffers[parallel::participant()];
+        for (std::size_t blockIndex = first; blockIndex < last; ++blockIndex) {
+            const int i0 = int(blockIndex) * kBlock;
+            const int b = std::min(kBlock, count - i0);
+            for (int c = 0; c < length; ++c) {
+                const Complex* src = data + std::size_t(c) * ld + i0;
+                for (int k = 0; k < b; ++k) buffer[std::size_t(k) * length + c] = src[k];
+            }
+            e.run(shape(b, sign), buffer);
+            inBuffer(buffer, i0, b);
+            for (int c = 0; c < length; ++c) {
+                Complex* dst = data + std::size_t(c) * ld + i0;
+                for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * length + c] * factor;
+            }
+        }
+    });
 }
 
-// The fused convolution of `count` lines, `blockLines` at a time in the scratch buffer
-// (sample c of line k at buffer[k * length + c]): `gather(buffer, first line, lines)`
-// fills a block, zero padding included; it is transformed, multiplied by the spectrum and
-// transformed back while in cache; `scatter(buffer, first line, lines)` writes it out.
-// Every plan and the buffer are had before anything is written, so a failure leaves
-// the output untouched.
+// The fused convolution of `count` lines, `blockLines` at a time in a scratch buffer of
+// the thread that takes the block (sample c of line k at buffer[k * length + c]):
+// `gather(buffer, first line, lines)` fills a block, zero padding included; it is
+// transformed, multiplied by the spectrum and transformed back while in cache;
+// `scatter(buffer, first line, lines)` writes it out. Every plan and buffer is had
+// before anything is written, so a failure leaves the output untouched.
 template <class Gather, class Scatter>
 void convolveInBlocks(int count, int length, const std::vector<Complex>& spectrum, int blockLines, Gather&& gather,
                       Scatter&& scatter) {
     if (count == 0) return;
     Engine& e = engine();
     const int full = std::min(blockLines, count), rest = count % full;
-    Complex* buffer = e.scratch(std::size_t(full) * length);
-    const int alignment = alignmentOf(buffer);
+    const std::size_t blocks = (std::size_t(count) + full - 1) / full;
+    // Two transforms and a multiplication per line.
+    const parallel::Split split = parallel::split(blocks, 1, full * (2 * lineCost(length) + length));
+    Complex* const* buffers = e.scratch(std::size_t(full) * length, split.threads);
+    const int alignment = alignmentOf(buffers[0]);
     auto shape = [&](int b, int sign) { return LineShape{length, b, 1, length, sign, alignment}; };
     for (int sign : {-1, 1}) {
-        e.prepare(shape(full, sign), buffer);
-        if (rest) e.prepare(shape(rest, sign), buffer);
+        e.prepare(shape(full, sign), buffers[0]);
+        if (rest) e.prepare(shape(rest, sign), buffers[0]);
     }
     const Complex* w = spectrum.data();
-    for (int i0 = 0; i0 < count; i0 += full) {
-        const int b = std::min(full, count - i0);
-        gather(buffer, i0, b);
-        e.run(shape(b, -1), buffer);
-        for (int k = 0; k < b; ++k) {
-            Complex* line = buffer + std::size_t(k) * length;
-            for (int c = 0; c < length; ++c) line[c] *= w[c];
+    parallel::forEachChunk(split, [&](std::size_t first, std::size_t last) {
+        Complex* buffer = buffers[parallel::participant()];
+        for (std::size_t blockIndex = first; blockIndex < last; ++blockIndex) {
+            const int i0 = int(blockIndex) * full;
+            const int b = std::min(full, count - i0);
+            gather(buffer, i0, b);
+            e.run(shape(b, -1), buffer);
+            for (int k = 0; k < b; ++k) {
+                Complex* line = buffer + std::size_t(k) * length;
+                for (int c = 0; c < length; ++c) line[c] *= w[c];
+            }
+            e.run(shape(b, +1), buffer);
+            scatter(buffer, i0, b);
         }
-        e.run(shape(b, +1), buffer);
-        scatter(buffer, i0, b);
-    }
+    });
 }
 
 // The transform length of a fused convolution (the spectrum's), its arguments checked.
@@ -260,7 +311,7 @@ void transformRows(Complex* data, int length, int count, int ld, int sign, doubl
     rowPass(data, length, count, ld, sign, factor, [](Complex*, int, int) {});
 }
 
-void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+void convolveColumns(const SampleSource& in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
                      const std::vector<Complex>& spectrum) {
     const int length = convolutionLength(inLength, outLength, count, spectrum);
     if (inLd < inLength || outLd < outLength) throw Error("Leading dimension smaller than the line length.");
@@ -269,7 +320,7 @@ void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, in
         [&](Complex* buffer, int j0, int b) {
             for (int k = 0; k < b; ++k) {
                 Complex* line = buffer + std::size_t(k) * length;
-                std::memcpy(line, in + std::size_t(j0 + k) * inLd, std::size_t(inLength) * sizeof(Complex));
+                in.copy(std::size_t(j0 + k) * inLd, std::size_t(inLength), line);
                 std::fill(line + inLength, line + length, Complex(0));
             }
         },
@@ -328,20 +379,70 @@ void transform2d(Complex* data, int m, int sign, double scaling) {
     rowPass(data, m, m, m, sign, factor, [](Complex*, int, int) {});
 }
 
-void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
+void transformCentred(const SampleSource& in, Complex* out, int m, int sign, double scaling, Centring where) {
     checkArguments(m, m, sign);
+    const double factor = 1.0 / divisorFor(scaling, double(m) * m);
+    const std::size_t column = std::size_t(m);
+    const bool even = m % 2 == 0;
+    const std::vector<Complex> t = even ? std::vector<Complex>() : centringFactors(m, sign);
+    // The centring of one column of samples, multiplied as applyCentring multiplies.
+    auto centre = [&](int c, Complex* to) {
+        const std::size_t first = std::size_t(c) * column;
+        if (even) {
+            for (int r = 0; r < m; ++r) to[r] = in[first + r] * checkerboardSign(r, c, m);
+        } else {
+            for (int r = 0; r < m; ++r) to[r] = in[first + r] * (t[r] * t[c]);
+        }
+    };
     Engine& e = engine();
-    e.scratch(std::size_t(kBlock) * m);  // every allocation before the output is written
+    const std::size_t blocks = (column + kBlock - 1) / kBlock;
+    e.scratch(std::size_t(kBlock) * m, parallel::split(blocks, 1, kBlock * lineCost(m)).threads);
+    columnPass(
+        out, m, m, m, sign,
+        [&](int j0, int b) {
+            if (where == Centring::Before) {
+                for (int c = j0; c < j0 + b; ++c) centre(c, out + c * column);
+            } else {
+                in.copy(j0 * column, b * column, out + j0 * column);
+            }
+        },
+        nothing);
+    if (where == Centring::Before) {
+        rowPass(out, m, m, m, sign, factor, [](Complex*, int, int) {});
+        return;
+    }
+    // Scaled, then centred, while each block of rows is in its buffer; the scatter's
+    // factor 1.0 is exact.
+    rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {
+        for (int k = 0; k < b; ++k) {
+            const int r = i0 + k;
+            Complex* row = buffer + std::size_t(k) * m;
+            if (even) {
+                for (int c = 0; c < m; ++c) row[c] = (row[c] * factor) * checkerboardSign(r, c, m);
+            } else {
+                for (int c = 0; c < m; ++c) row[c] = (row[c] * factor) * (t[r] * t[c]);
+            }
+        }
+    });
+}
+
+void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
+    checkArguments(m, m, sign);
+    // Every allocation and plan is had before the output is written: the row pass takes
+    // its buffers and plans before its first block, after the copy, so take them here.
+    Engine& e = engine();
+    const std::size_t blocks = (std::size_t(m) + kBlock - 1) / kBlock;
+    e.scratch(std::size_t(kBlock) * m, parallel::split(blocks, 1, kBlock * lineCost(m)).threads);
     const std::size_t column = std::size_t(m);
     columnPass(
         out, m, m, m, sign,
         [&](int j0, int b) {
-            if (in != out) std::memcpy(out + j0 * column, in + j0 * column, b * column * sizeof(Complex));
+            in.copy(j0 * column, b * column, out + j0 * column);
         },
         nothing);
     rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {
         filter.applyToRows(buffer, i0, b, m);
-        e.run(LineShape{m, b, 1, m, -sign, alignmentOf(buffer)}, buffer);
+        e.run(LineShape{m, b, 1, m, -sign, alignmentOf(buffer)}, buffer);  // prepared by rowPass
     });
     const Complex last = factor / (double(m) * m);
     columnPass(out, m, m, m, -sign, nothing, [&](int j0, int b) {

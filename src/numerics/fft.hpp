@@ -15,7 +15,9 @@
 //
 // Plans and their buffers are made on first use of a size, layout and direction and
 // kept for the life of the process (one plug-in), so repeated calls cost only the
-// transform itself. Not thread-safe: the host calls a plug-in one call at a time.
+// transform itself. The work of a call is shared out among the threads of
+// rw::parallel, with results identical for any thread count; calls themselves must not
+// overlap (the host calls a plug-in one call at a time).
 //
 // Failures throw rw::Error: "Not enough memory." when FFTW cannot obtain a plan or
 // buffer, "Error: fftn() - dimension error" for a size of 0 or less, a clear message for
@@ -25,12 +27,23 @@
 #include <complex>
 #include <vector>
 
+#include "sample_source.hpp"
+
 namespace rw::fft {
 
 using Complex = std::complex<double>;
 
 // Two-dimensional transform of an M x M grid, contiguous (leading dimension M).
 void transform2d(Complex* data, int m, int sign, double scaling);
+
+// Where transformCentred applies the centring factors of `sign` (applyCentring of
+// checkerboard.hpp): on the samples before the transform, or on the result after it.
+enum class Centring { Before, After };
+
+// out = T(sign)(centring . in), or centring . T(sign)(in), scaled as transform2d, on an
+// M x M grid: the same values as applyCentring and transform2d in sequence, in fewer
+// sweeps over memory. `in` may be out's own samples.
+void transformCentred(const SampleSource& in, Complex* out, int m, int sign, double scaling, Centring where);
 
 // `count` columns of `length` samples each: column j occupies data[j * ld + 0 .. length),
 // ld >= length. With ld == length the columns are contiguous (a length x count array).
@@ -53,7 +66,7 @@ public:
 // out = factor * T(-sign)(filter . T(sign)(in)) on an M x M grid, each transform scaled
 // by M: a spectral filtering in one sweep, each block of rows filtered while in cache.
 // `in` is only read; it may be `out` itself.
-void filter2d(const Complex* in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
+void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
 
 // The spectrum (sign -1, unscaled) of a convolution kernel laid out circularly on
 // `length` points, times `factor`: kernel[k] is the weight of offset firstOffset + k and
@@ -77,7 +90,7 @@ std::vector<Complex> kernelSpectrum(const std::vector<Complex>& kernel, int firs
 //                    output at out[c * outLd + i], c < outLength (inLd, outLd >= count).
 // `in` is only read; it may be `out` itself when inLd == outLd (each block of lines is
 // read whole before it is written). Nothing outside the output lines is written.
-void convolveColumns(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
+void convolveColumns(const SampleSource& in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
                      const std::vector<Complex>& spectrum);
 void convolveRows(const Complex* in, int inLength, int inLd, Complex* out, int outLength, int outLd, int count,
                   const std::vector<Complex>& spectrum);

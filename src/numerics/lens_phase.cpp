@@ -1,14 +1,11 @@
 #include "lens_phase.hpp"
 
-#include <vector>
-
 #include "field.hpp"
-#include "separable_phase.hpp"
 
 namespace rw {
 
-void applyLensPhase(const std::complex<double>* in, std::complex<double>* out, int n, double size,
-                    double lambda, double f, double xShift, double yShift) {
+LensFactors lensFactors(int n, double size, double lambda, double f, double xShift,
+                        double yShift) {
     const double k = 6.2831852 / lambda;
     // phi = -k X^2 / (2 f) - k Y^2 / (2 f): one table along x, one along y.
     std::vector<double> colPhase(n), rowPhase(n);
@@ -18,7 +15,7 @@ void applyLensPhase(const std::complex<double>* in, std::complex<double>* out, i
         colPhase[i] = -k * (X * X) / (2 * f);
         rowPhase[i] = -k * (Y * Y) / (2 * f);
     }
-    applySeparableFactors(in, out, n, unitFactors(colPhase), unitFactors(rowPhase));
+    return {unitFactors(colPhase), unitFactors(rowPhase)};
 }
 
 }  // namespace rw

@@ -5,6 +5,13 @@
 // same code whichever thread runs it, so results are identical for any thread count.
 // Partial results that must be combined are kept per chunk and combined by the caller
 // in chunk order.
+//
+// The worker threads are kept between calls in one pool per plug-in. It is started on
+// the first call that needs it, shut down (threads joined) when the plug-in is unloaded,
+// and rebuilt in a child process after a fork (the parent's workers do not exist there).
+// Workers block every signal, so the host's handlers run on its own threads only.
+//
+// Bodies must not talk to the host: they run on threads the host does not know.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +20,56 @@
 namespace rw::parallel {
 
 // Threads a call may use: RAYWRIGHT_THREADS when it holds a whole number >= 1 (read at
-// every call), else the machine's default.
+// every call; values above kMaxThreads are capped), else defaultThreads().
 int threadCount();
 
-// Calls body(begin, end) once for every chunk [begin, end) of [0, count), chunks of
-// `grain` items, and returns when all are done. When count * costPerItem is small, or
-// one thread is allowed, the chunks run in order on the calling thread. The first
-// exception thrown by a chunk is rethrown on the calling thread once every started chunk
-// has finished; the remaining chunks are skipped.
-void forEachChunk(std::size_t count, std::size_t grain, double costPerItem,
-                  const std::function<void(std::size_t begin, std::size_t end)>& body);
+// The default without RAYWRIGHT_THREADS: the machine's cores, at most kDefaultCap.
+// Measured on 15 cores (bench/README.md): the large transforms still gain from 8 to 15
+// threads (5.1x to 6.6x at N = 2048), as Octave's own FFT, which takes all 15.
+int defaultThreads();
+
+inline constexpr int kMaxThreads = 256;
+inline constexpr int kDefaultCap = 16;
+
+// Work below which a call stays on the calling thread, in the units of costPerItem
+// (roughly nanoseconds of one thread's time): waking the workers costs tens of
+// microseconds. Each thread taken on must also bring about this much work.
+inline constexpr double kMinParallelWork = 200e3;
+
+// How a loop is cut and how many threads run it, decided once.
+struct Split {
+    std::size_t count = 0;  // items
+    std::size_t grain = 1;  // items per chunk (>= 1)
+    int threads = 1;        // participants, the calling thread included (1 .. chunks)
+
+    std::size_t chunks() const { return (count + grain - 1) / grain; }
+};
+
+// The split forEachChunk would use now: threadCount() threads at most, one per chunk at
+// most, one per kMinParallelWork of work (count * costPerItem) at most, at least one.
+// A grain of 0 is taken as 1.
+Split split(std::size_t count, std::size_t grain, double costPerItem);
+
+// Calls body(begin, end) once for every chunk [begin, end) of the split and returns when
+// all are done. With one thread, the chunks run in order on the calling thread; with
+// more, the calling thread takes part and chunks are handed out in increasing order.
+// The first exception thrown by a chunk is rethrown on the calling thread once every
+// started chunk has finished; the remaining chunks are skipped. A call made from inside
+// a body, or while another thread's call holds the pool, runs on its own thread alone.
+void forEachChunk(const Split& split, const std::function<void(std::size_t begin, std::size_t end)>& body);
+
+inline void forEachChunk(std::size_t count, std::size_t grain, double costPerItem,
+                         const std::function<void(std::size_t begin, std::size_t end)>& body) {
+    forEachChunk(split(count, grain, costPerItem), body);
+}
+
+// Inside a body: which participant runs it, 0 (the calling thread) .. split.threads - 1,
+// so per-participant scratch can be sized from the split beforehand. 0 outside a body.
+int participant();
+
+// Worker threads alive in this process's pool, and the number of calls so far that ran
+// on more than one thread (for tests).
+int poolThreads();
+std::size_t threadedRuns();
 
 }  // namespace rw::parallel

@@ -13,6 +13,9 @@ public:
 
     explicit RandomGenerator(std::uint32_t seed) : state_(seed) {}
     int next();
+    // Moves the state past `draws` draws at once, as many calls of next() would: the
+    // composition of affine steps mod 2^32 is an affine step, found by squaring.
+    void discard(std::uint64_t draws);
 
 private:
     std::uint32_t state_;

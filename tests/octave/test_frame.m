@@ -128,3 +128,21 @@
 %!   assert (! isempty (strfind (text, 'Example')), ['no example: ' name{1}]);
 %!   assert (! isempty (strfind (text, 'See also')), ['no See also: ' name{1}]);
 %! end
+
+%!test
+%! ## Large outputs (4 MiB and more: fields from N = 512, real N x N matrices from
+%! ## N = 725) come from memory the frame fills itself: whatever a command does not write
+%! ## is still exactly 0, and what it writes is the same as on a small grid.
+%! n = 726;
+%! F = RWBegin (0.01, 1e-6, n);
+%! F(:, 1:n) = complex (reshape (mod (0:n*n-1, 7), n, n) / 7, 0.25);
+%! F(6:end, end) = 3;                   % ignored parameters, must come out 0
+%! G = RWInterpol (0.02, n, 0, 0, 0, 1, F);   % twice the span: an outer ring of zeros
+%! assert (G(:, end), [0.02; 1e-6; n; 0; 0; zeros(n - 5, 1)]);
+%! inside = abs ((0:n-1) - floor (n / 2)) * 0.02 / (n - 1) < 0.005 * (1 - 1e-9);
+%! assert (all (all (G(! inside, 1:n) == 0)) && all (all (G(inside, ! inside) == 0)));
+%! assert (any (G(inside, inside)(:) != 0));
+%! H = RWCircAperture (0.003, 0, 0, F);
+%! assert (H(:, end), [0.01; 1e-6; n; 0; 0; zeros(n - 5, 1)]);
+%! I = RWIntensity (0, F);
+%! assert (I, real (F(:, 1:n)) .^ 2 + imag (F(:, 1:n)) .^ 2);

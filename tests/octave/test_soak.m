@@ -185,10 +185,8 @@
 %! run_cases (small, 1);
 %! run_cases (large_cases (), 1);
 
-%!xtest
-%! ## A known failure today: each returned field leaks the buffer of the empty complex
-%! ## array that Call::newField (src/common/frame.cpp) replaces without freeing, about
-%! ## 90 bytes a call, 0.7 MiB a cycle here. Make this %!test again once that is mended.
+%!test
+%! ## Resident memory stays flat under load (the bound and its reason below).
 %! small = small_cases ();
 %! large = large_cases ();
 %! sanitized = ! isempty (getenv ('ASAN_OPTIONS'));

@@ -22,6 +22,24 @@ struct OwnedField {
     FieldIn in() const { return FieldIn{samples.data(), params.n, params}; }
 };
 
+// A field as the host holds one without imaginary parts: real samples only, read by the
+// routines in place (`samples` null).
+struct OwnedRealField {
+    std::vector<double> samples;
+    GridParams params;
+
+    explicit OwnedRealField(const OwnedField& from) : params(from.params) {
+        for (const Complex& v : from.samples) samples.push_back(v.real());
+    }
+    FieldIn in() const {
+        FieldIn f;
+        f.n = params.n;
+        f.params = params;
+        f.realSamples = samples.data();
+        return f;
+    }
+};
+
 // A zero-filled output as the frame hands it to a routine.
 struct OwnedOutput {
     std::vector<Complex> samples;

@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double phi = call.scalar(PHI), n1 = call.scalar(N1);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::axicon(in, phi, n1, xShift, yShift, call.newField(in));
 }
 

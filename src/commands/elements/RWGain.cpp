@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double saturation = call.scalar(ISAT), gain = call.scalar(GAIN);
     const double length = call.scalar(L);  // outside the scalar check: first element
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::gainSheet(in, saturation, gain, length, call.newField(in));
 }
 

@@ -17,4 +17,8 @@
 %     F = RWGain(1, log(4), 1, RWBegin(0.01, 1e-6, 256));
 %     max(max(RWIntensity(0, F)))   % 2: at I = Isat the intensity doubles
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWIntAttenuator, RWIntensity.

@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const long long n = call.whole(N_ORDER), m = call.whole(M_ORDER);
     const double amplitude = call.scalar(A), w0 = call.scalar(W0);
     rw::checkGaussHermiteArguments(n, m, w0);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     // Orders below 0 act as 0; above, they are bounded by the check.
     const int rowOrder = n < 0 ? 0 : static_cast<int>(n);
     const int columnOrder = m < 0 ? 0 : static_cast<int>(m);

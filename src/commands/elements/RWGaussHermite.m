@@ -24,4 +24,8 @@
 %     F = RWGaussHermite(2, 1, 1, 0.001, RWBegin(0.01, 1e-6, 256));
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWGaussAperture, RWZernike, RWIntensity.

@@ -18,4 +18,8 @@
 %     F = RWGaussScreen(0.002, 0, 0, 0, RWBegin(0.01, 1e-6, 256));
 %     plot(RWIntensity(0, F)(129, :))
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWGaussAperture, RWSuperGaussScreen, RWCircScreen.

@@ -9,7 +9,7 @@ enum { R, FIN };
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double factor = call.scalar(R);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::attenuate(in, factor, call.newField(in));
 }
 

@@ -11,4 +11,8 @@
 %     F = RWIntAttenuator(0.5, RWBegin(0.01, 1e-6, 256));
 %     max(max(RWIntensity(0, F)))   % 0.5
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWGaussAperture, RWGain.

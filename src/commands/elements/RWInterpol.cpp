@@ -22,7 +22,7 @@ void body(rw::Call& call) {
     if (newNumber > std::numeric_limits<int>::max())
         throw rw::Error("New grid dimension is too large for memory.");
     if (geometry.magnification == 0.0) throw rw::Error("Magnification must not be zero.");
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::interpolate(in, geometry, call.newField(0, static_cast<int>(newNumber), in.params));
 }
 

@@ -23,4 +23,8 @@
 %     G = RWInterpol(0.01, 256, 0.001, 0, 30, 1.5, F);
 %     imagesc(RWIntensity(1, G)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWBegin, RWForward.

@@ -10,7 +10,7 @@ enum { SEED, FIN };
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::randomIntensity(in, seed, call.newField(in));
 }
 

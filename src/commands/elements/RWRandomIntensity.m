@@ -20,4 +20,8 @@
 %     F = RWRandomIntensity(7, RWBegin(0.01, 1e-6, 256));
 %     imagesc(RWIntensity(0, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWRandomPhase, RWIntensity.

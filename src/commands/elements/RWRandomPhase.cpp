@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
     const long long maxPhase = call.whole(MAX);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::randomPhase(in, seed, maxPhase, call.newField(in));
 }
 

@@ -21,4 +21,8 @@
 %     F = RWRectAperture(0.004, 0.002, 0, 0, 30, RWBegin(0.01, 1e-6, 256));
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWRectScreen, RWCircAperture.

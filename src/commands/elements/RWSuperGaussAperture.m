@@ -19,4 +19,8 @@
 %     F = RWSuperGaussAperture(0.003, 4, 0, 0, 1, RWBegin(0.01, 1e-6, 256));
 %     plot(RWIntensity(0, F)(129, :))
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWSuperGaussScreen, RWGaussAperture, RWCircAperture.

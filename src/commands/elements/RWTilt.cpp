@@ -9,7 +9,7 @@ enum { TX, TY, FIN };
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double tx = call.scalar(TX), ty = call.scalar(TY);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::tilt(in, tx, ty, call.newField(in));
 }
 

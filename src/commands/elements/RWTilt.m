@@ -16,4 +16,8 @@
 %     F = RWTilt(1e-4, 0, RWBegin(0.01, 1e-6, 256));
 %     imagesc(RWPhase(F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWLens, RWAxicon, RWZernike.

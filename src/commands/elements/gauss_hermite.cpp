@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -35,15 +36,22 @@ void gaussHermite(const GridParams& grid, int n, int m, double amplitude, double
         rowFactor[i] = hermite(n, s * coordinate[i]);
         columnFactor[i] = hermite(m, s * coordinate[i]);
     }
-    for (int col = 0; col < size; ++col) {
-        const double x = coordinate[col];
-        const double xSquared = x * x;
-        for (int row = 0; row < size; ++row) {
-            const double y = coordinate[row];
-            const double g = std::exp(-(xSquared + y * y) / w0Squared);
-            out.at(row, col) = Complex(((columnFactor[col] * rowFactor[row]) * g) * amplitude, 0.0);
+    forEachColumnBlock(size, size, 15.0, [&](int firstColumn, int endColumn) {
+        const double waistSquared = w0Squared, a = amplitude;
+        const int rows = size;
+        const double *const at = coordinate.data(), *const hRow = rowFactor.data(),
+                           *const hColumn = columnFactor.data();
+        Complex* const o = out.samples;
+        for (int col = firstColumn; col < endColumn; ++col) {
+            const double x = at[col];
+            const double xSquared = x * x;
+            for (int row = 0; row < rows; ++row) {
+                const double y = at[row];
+                const double g = std::exp(-(xSquared + y * y) / waistSquared);
+                o[std::size_t(col) * rows + row] = Complex(((hColumn[col] * hRow[row]) * g) * a, 0.0);
+            }
         }
-    }
+    });
 }
 
 }  // namespace rw

@@ -1,8 +1,10 @@
 #include "hard_edge.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 
 namespace rw {
@@ -13,14 +15,23 @@ constexpr double kDegreesToTheta = -0.01745329277777778;
 
 // Copies the samples for which passes(row, col) holds, leaves the others 0 (the output
 // arrives zero-filled, but is written fully so that no caller needs to rely on it).
+// `passes` holds its values, not references (it is copied into each block).
 template <class Passes>
 void cut(const FieldIn& in, FieldOut& out, Passes&& passes) {
     const int n = in.n;
-    for (int c = 0; c < n; ++c) {
-        const std::size_t start = std::size_t(c) * n;
-        for (int r = 0; r < n; ++r)
-            out.samples[start + r] = passes(r, c) ? in.samples[start + r] : Complex(0.0, 0.0);
-    }
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, 1.0, [&](int firstColumn, int endColumn) {
+            const std::decay_t<Passes> test = passes;  // its values as locals of this block
+            const auto from = samples;
+            const int rows = n;
+            Complex* const o = out.samples;
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r)
+                    o[start + r] = test(r, c) ? from[start + r] : Complex(0.0, 0.0);
+            }
+        });
+    });
 }
 
 }  // namespace
@@ -31,8 +42,8 @@ void circularElement(const FieldIn& in, double radius, double xShift, double ySh
     const std::vector<double> X = elementCoordinates(in.n, in.params.size, xShift);
     const std::vector<double> Y = elementCoordinates(in.n, in.params.size, yShift);
     const bool wantInside = opening == Opening::Inside;
-    cut(in, out, [&](int r, int c) {
-        const bool inside = X[c] * X[c] + Y[r] * Y[r] <= radius2;
+    cut(in, out, [x = X.data(), y = Y.data(), radius2, wantInside](int r, int c) {
+        const bool inside = x[c] * x[c] + y[r] * y[r] <= radius2;
         return inside == wantInside;
     });
 }
@@ -60,12 +71,14 @@ void rectangularElement(const FieldIn& in, double w, double h, double xShift, do
         }
     }
     if (opening == Opening::Inside) {
-        cut(in, out, [&](int r, int c) {
-            return std::fabs(xCos[c] + ySin[r]) <= halfW && std::fabs(yCos[r] - xSin[c]) <= halfH;
+        cut(in, out, [xc = xCos.data(), xs = xSin.data(), yc = yCos.data(), ys = ySin.data(), halfW,
+                      halfH](int r, int c) {
+            return std::fabs(xc[c] + ys[r]) <= halfW && std::fabs(yc[r] - xs[c]) <= halfH;
         });
     } else {
-        cut(in, out, [&](int r, int c) {
-            return !(std::fabs(xCos[c] + ySin[r]) < halfW && std::fabs(yCos[r] - xSin[c]) < halfH);
+        cut(in, out, [xc = xCos.data(), xs = xSin.data(), yc = yCos.data(), ys = ySin.data(), halfW,
+                      halfH](int r, int c) {
+            return !(std::fabs(xc[c] + ys[r]) < halfW && std::fabs(yc[r] - xs[c]) < halfH);
         });
     }
 }

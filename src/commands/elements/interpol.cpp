@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -55,10 +56,11 @@ private:
 
 // Bilinear interpolation within one cell; on (or within 1e-6 spacings of) an edge, linear
 // interpolation along that edge, the edges taken in a fixed order.
-Complex cellValue(const FieldIn& in, const CellAxis& ax, const CellAxis& ay) {
-    const Complex* low = in.samples + ax.corner * std::size_t(in.n) + ay.corner;
-    const Complex* high = low + in.n;
-    const Complex f00 = low[0], f01 = low[1], f10 = high[0], f11 = high[1];
+template <class Samples>
+Complex cellValue(Samples samples, int n, const CellAxis& ax, const CellAxis& ay) {
+    const std::size_t low = ax.corner * std::size_t(n) + ay.corner, high = low + std::size_t(n);
+    const Complex f00 = samples[low], f01 = samples[low + 1], f10 = samples[high],
+                  f11 = samples[high + 1];
     if (ax.nearLow) return f00 + (f01 - f00) * ay.t1;
     if (ay.nearLow) return f00 + (f10 - f00) * ax.t1;
     if (ax.nearHigh) return f10 + (f11 - f10) * ay.t1;
@@ -115,24 +117,46 @@ void interpolate(const FieldIn& in, const InterpolGeometry& geometry, FieldOut& 
             rows.push_back(std::size_t(j));
             rowAxes.push_back(grid.locate(ys));
         }
-        for (int i = 0; i < n; ++i) {
-            const double xs = xCos[i] / m;
-            if (!grid.inside(xs)) continue;
-            const CellAxis ax = grid.locate(xs);
-            Complex* column = out.samples + std::size_t(i) * std::size_t(n);
-            for (std::size_t k = 0; k < rows.size(); ++k)
-                column[rows[k]] = cellValue(in, ax, rowAxes[k]) / m;
-        }
+        withSamples(in, [&](auto samples) {
+            forEachColumnBlock(n, n, 5.0, [&](int firstColumn, int endColumn) {
+                const InputAxis axis = grid;
+                const double magnification = m;
+                const int inputN = in.n;
+                const std::size_t* const rowIndex = rows.data();
+                const CellAxis* const rowAxis = rowAxes.data();
+                const std::size_t rowCount = rows.size();
+                const auto from = samples;
+                for (int i = firstColumn; i < endColumn; ++i) {
+                    const double xs = xCos[i] / magnification;
+                    if (!axis.inside(xs)) continue;
+                    const CellAxis ax = axis.locate(xs);
+                    Complex* column = out.samples + std::size_t(i) * std::size_t(n);
+                    for (std::size_t k = 0; k < rowCount; ++k)
+                        column[rowIndex[k]] = cellValue(from, inputN, ax, rowAxis[k]) / magnification;
+                }
+            });
+        });
     } else {
-        for (int i = 0; i < n; ++i) {
-            Complex* column = out.samples + std::size_t(i) * std::size_t(n);
-            for (int j = 0; j < n; ++j) {
-                const double xs = (xCos[i] + ySin[j]) / m;
-                const double ys = (yCos[j] - xSin[i]) / m;
-                if (!grid.inside(xs) || !grid.inside(ys)) continue;
-                column[j] = cellValue(in, grid.locate(xs), grid.locate(ys)) / m;
-            }
-        }
+        withSamples(in, [&](auto samples) {
+            forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
+                const InputAxis axis = grid;
+                const double magnification = m;
+                const int inputN = in.n, outputN = n;
+                const double *const xCosAt = xCos.data(), *const xSinAt = xSin.data();
+                const double *const yCosAt = yCos.data(), *const ySinAt = ySin.data();
+                const auto from = samples;
+                for (int i = firstColumn; i < endColumn; ++i) {
+                    Complex* column = out.samples + std::size_t(i) * std::size_t(outputN);
+                    for (int j = 0; j < outputN; ++j) {
+                        const double xs = (xCosAt[i] + ySinAt[j]) / magnification;
+                        const double ys = (yCosAt[j] - xSinAt[i]) / magnification;
+                        if (!axis.inside(xs) || !axis.inside(ys)) continue;
+                        column[j] = cellValue(from, inputN, axis.locate(xs), axis.locate(ys)) /
+                                    magnification;
+                    }
+                }
+            });
+        });
     }
 
     out.params = copiedParams(in.params);

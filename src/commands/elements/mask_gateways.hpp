@@ -16,7 +16,7 @@ void circularBody(Call& call) {
     call.checkFieldKind(FIN);
     const double radius = call.scalar(RADIUS);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
-    const FieldIn in = call.field(FIN);
+    const FieldIn in = call.fieldAsStored(FIN);
     circularElement(in, radius, xShift, yShift, opening, call.newField(in));
 }
 
@@ -28,7 +28,7 @@ void rectangularBody(Call& call) {
     const double w = call.scalar(W), h = call.scalar(H);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const double phi = call.scalar(PHI);
-    const FieldIn in = call.field(FIN);
+    const FieldIn in = call.fieldAsStored(FIN);
     rectangularElement(in, w, h, xShift, yShift, phi, opening, call.newField(in));
 }
 
@@ -48,7 +48,7 @@ void smoothBody(Call& call) {
     element.xShift = call.scalar(X_SHIFT);
     element.yShift = call.scalar(Y_SHIFT);
     element.centre = call.scalar(CENTRE);
-    const FieldIn in = call.field(FIN);
+    const FieldIn in = call.fieldAsStored(FIN);
     smoothElement(in, element, call.newField(in));
 }
 

@@ -1,24 +1,36 @@
 #include "smooth_amplitude.hpp"
 
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 
 namespace rw {
 namespace {
 
+// costPerSample: one thread's time for one factor, in nanoseconds roughly. `factor`
+// holds its values, not references (it is copied into each block).
 template <class Factor>
-void scaleSamples(const FieldIn& in, FieldOut& out, Factor&& factor) {
+void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, Factor&& factor) {
     const int n = in.n;
-    for (int c = 0; c < n; ++c) {
-        const std::size_t start = std::size_t(c) * n;
-        for (int r = 0; r < n; ++r) {
-            const double t = factor(r, c);
-            const Complex v = in.samples[start + r];
-            out.samples[start + r] = Complex(v.real() * t, v.imag() * t);
-        }
-    }
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
+            const std::decay_t<Factor> factorOf = factor;  // its values as locals of this block
+            const auto from = samples;
+            const int rows = n;
+            Complex* const o = out.samples;
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r) {
+                    const double t = factorOf(r, c);
+                    const Complex v = from[start + r];
+                    o[start + r] = Complex(v.real() * t, v.imag() * t);
+                }
+            }
+        });
+    });
 }
 
 // exp(-d^2 / denominator) for the element coordinate d of every index; 0 / 0 (the
@@ -35,7 +47,9 @@ void gaussAperture(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double amplitude = std::sqrt(e.centre);
-    scaleSamples(in, out, [&](int r, int c) { return amplitude * fx[c] * fy[r]; });
+    scaleSamples(in, out, 1.0, [x = fx.data(), y = fy.data(), amplitude](int r, int c) {
+        return amplitude * x[c] * y[r];
+    });
 }
 
 void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
@@ -43,13 +57,15 @@ void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
     const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
     const double depth = 1 - e.centre;
-    scaleSamples(in, out, [&](int r, int c) { return std::sqrt(1 - depth * (fx[c] * fy[r])); });
+    scaleSamples(in, out, 3.0, [x = fx.data(), y = fy.data(), depth](int r, int c) {
+        return std::sqrt(1 - depth * (x[c] * y[r]));
+    });
 }
 
 void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const bool screen = e.kind == SmoothKind::Screen;
     if (screen && e.w == 0.0) {
-        scaleSamples(in, out, [](int, int) { return 1.0; });
+        scaleSamples(in, out, 0.5, [](int, int) { return 1.0; });
         return;
     }
     const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
@@ -57,10 +73,11 @@ void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
     const double depth = 1 - e.centre;
     const std::vector<double> x2 = squaredElementCoordinates(in.n, in.params.size, e.xShift);
     const std::vector<double> y2 = squaredElementCoordinates(in.n, in.params.size, e.yShift);
-    scaleSamples(in, out, [&](int r, int c) {
-        const double r2 = x2[c] + y2[r];
+    scaleSamples(in, out, 40.0, [x = x2.data(), y = y2.data(), power = e.power, g, root, depth,
+                                 screen](int r, int c) {
+        const double r2 = x[c] + y[r];
         if (r2 == 0.0) return root;
-        const double p = std::exp(e.power * std::log(r2) - g);
+        const double p = std::exp(power * std::log(r2) - g);
         return screen ? std::sqrt(1 - depth * std::exp(-p)) : root * std::exp(-0.5 * p);
     });
 }
@@ -78,7 +95,7 @@ void smoothElement(const FieldIn& in, const SmoothElement& element, FieldOut& ou
 
 void attenuate(const FieldIn& in, double intensityFactor, FieldOut& out) {
     const double t = std::sqrt(intensityFactor);
-    scaleSamples(in, out, [t](int, int) { return t; });
+    scaleSamples(in, out, 0.5, [t](int, int) { return t; });
 }
 
 }  // namespace rw

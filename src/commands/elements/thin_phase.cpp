@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 #include "error.hpp"
 #include "lens_phase.hpp"
@@ -19,8 +20,10 @@ void refuseSphericalCoordinates(const FieldIn& in) {
 
 void lens(const FieldIn& in, double f, double xShift, double yShift, FieldOut& out) {
     refuseSphericalCoordinates(in);
-    applyLensPhase(in.samples, out.samples, in.n, in.params.size, in.params.lambda, f, xShift,
-                   yShift);
+    withSamples(in, [&](auto samples) {
+        applyLensPhase(samples, out.samples, in.n, in.params.size, in.params.lambda, f, xShift,
+                       yShift);
+    });
 }
 
 void tilt(const FieldIn& in, double tx, double ty, FieldOut& out) {
@@ -33,7 +36,10 @@ void tilt(const FieldIn& in, double tx, double ty, FieldOut& out) {
         colPhase[i] = -k * (coordinate * tx);
         rowPhase[i] = -k * (coordinate * ty);
     }
-    applySeparableFactors(in.samples, out.samples, n, unitFactors(colPhase), unitFactors(rowPhase));
+    const std::vector<Complex> colFactor = unitFactors(colPhase), rowFactor = unitFactors(rowPhase);
+    withSamples(in, [&](auto samples) {
+        applySeparableFactors(samples, out.samples, n, colFactor, rowFactor);
+    });
 }
 
 void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShift,
@@ -42,19 +48,28 @@ void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShi
     const int n = in.n;
     const double k = 6.2831852 / in.params.lambda;
     const double theta = std::asin(n1 * std::cos(phi / 2) + phi / 2 - 1.5707963);
-    const double slope = k * theta;
+    const double rate = k * theta;
     const std::vector<double> x2 = squaredElementCoordinates(n, in.params.size, xShift);
     const std::vector<double> y2 = squaredElementCoordinates(n, in.params.size, yShift);
-    for (int c = 0; c < n; ++c) {
-        const std::size_t start = std::size_t(c) * n;
-        for (int r = 0; r < n; ++r) {
-            const double phase = -slope * std::sqrt(x2[c] + y2[r]);
-            const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
-            const Complex v = in.samples[start + r];
-            out.samples[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
-                                             v.real() * sinPhase + v.imag() * cosPhase);
-        }
-    }
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
+            const double slope = rate;
+            const double *const xSquared = x2.data(), *const ySquared = y2.data();
+            const auto from = samples;
+            const int rows = n;
+            Complex* const o = out.samples;
+            for (int c = firstColumn; c < endColumn; ++c) {
+                const std::size_t start = std::size_t(c) * rows;
+                for (int r = 0; r < rows; ++r) {
+                    const double phase = -slope * std::sqrt(xSquared[c] + ySquared[r]);
+                    const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
+                    const Complex v = from[start + r];
+                    o[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
+                                           v.real() * sinPhase + v.imag() * cosPhase);
+                }
+            }
+        });
+    });
 }
 
 }  // namespace rw

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 #include "sample_phase.hpp"
 
@@ -88,21 +89,35 @@ void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, F
     const std::vector<RadialTerm> terms = bySum ? radialTerms(n, m) : std::vector<RadialTerm>();
     const int a = std::abs(m);
     const int size = in.n;
-    const double radiusSquared = radius * radius;
-    for (int col = 0; col < size; ++col) {
-        const double x = sampleCoordinate(col, size, in.params.size);
-        for (int row = 0; row < size; ++row) {
-            const double y = sampleCoordinate(row, size, in.params.size);
-            const double theta = samplePhase(y, x);
-            const double rho = std::sqrt((x * x + y * y) / radiusSquared);
-            const double q = bySum ? radialBySum(terms, rho) : radialByRecurrence(n, a, rho);
-            const double z = m > 0 ? q * std::sin(m * theta) : q * std::cos(m * theta);
-            const double phi = amplitude * z;
-            const double c = std::cos(phi), s = std::sin(phi);
-            const Complex v = in.at(row, col);
-            out.at(row, col) = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
-        }
-    }
+    const double rSquared = radius * radius;
+    // Per sample: an arc tangent, powers, a sine or cosine and a sine-cosine pair.
+    const double costPerSample = 60.0 + 15.0 * (bySum ? terms.size() : (n - a) / 2 + 1);
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(size, size, costPerSample, [&](int firstColumn, int endColumn) {
+            const double gridSize = in.params.size, radiusSquared = rSquared, phaseAmplitude = amplitude;
+            const int rows = size, radialOrder = n, azimuthalOrder = m, absAzimuthal = a;
+            const bool sum = bySum;
+            const auto from = samples;
+            Complex* const o = out.samples;
+            for (int col = firstColumn; col < endColumn; ++col) {
+                const double x = sampleCoordinate(col, rows, gridSize);
+                for (int row = 0; row < rows; ++row) {
+                    const double y = sampleCoordinate(row, rows, gridSize);
+                    const double theta = samplePhase(y, x);
+                    const double rho = std::sqrt((x * x + y * y) / radiusSquared);
+                    const double q = sum ? radialBySum(terms, rho)
+                                         : radialByRecurrence(radialOrder, absAzimuthal, rho);
+                    const double z = azimuthalOrder > 0 ? q * std::sin(azimuthalOrder * theta)
+                                                        : q * std::cos(azimuthalOrder * theta);
+                    const double phi = phaseAmplitude * z;
+                    const double c = std::cos(phi), s = std::sin(phi);
+                    const std::size_t k = std::size_t(col) * rows + row;
+                    const Complex v = from[k];
+                    o[k] = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
+                }
+            }
+        });
+    });
 }
 
 }  // namespace rw

@@ -22,12 +22,15 @@ void body(rw::Call& call) {
     // A bound on the run time: beyond it a call would not end in any useful time.
     if (nsteps > std::numeric_limits<int>::max())
         throw rw::Error("Number of steps must be at most 2147483647.");
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     if (!call.isMatrixOfSize(INDEX, in.n, in.n)) throw rw::Error(kIndexShape);
     if (in.params.curvature != 0.0) throw rw::Error(rw::kStepsSpherical);  // before any copy
-    const rw::ComplexArray index =
-        call.complexArray(INDEX, "The complex refractive index array must be numeric.");
-    rw::propagateSteps(dz, nsteps, index.data, in, call.newField(in));
+    // A real index is read as it is; a complex one (or another class) as complex doubles.
+    constexpr const char* kNotNumeric = "The complex refractive index array must be numeric.";
+    const rw::SampleSource index = call.isComplex(INDEX)
+                                       ? rw::SampleSource(call.complexArray(INDEX, kNotNumeric).data)
+                                       : rw::SampleSource::ofReal(call.realArray(INDEX, kNotNumeric).data);
+    rw::propagateSteps(dz, nsteps, index, in, call.newField(in));
 }
 
 }  // namespace

@@ -33,4 +33,8 @@
 %     F = RWSteps(0.01, 20, n, F);
 %     imagesc(RWIntensity(0, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWForvard, RWFresnel, RWConvert.

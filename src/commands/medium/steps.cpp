@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "complex_pair.hpp"
 #include "error.hpp"
+#include "parallel.hpp"
 
 namespace rw {
 namespace {
@@ -17,6 +19,14 @@ constexpr double kFourPi = 12.566370616;
 // Lines solved side by side in a sweep: their recurrences overlap and vectorise, and the
 // row sweep reads each column of the field in runs of this many contiguous samples.
 constexpr int kBlockRows = 16;
+// Blocks per chunk of a sweep shared out among threads. A chunk reads the line before it
+// and the line after it as they stood before the sweep, so those two lines of every
+// chunk are kept aside first: 1/32 of a field for chunks of 64 lines.
+constexpr int kChunkBlocks = 4;
+// Rough cost of one sample in one sweep, in the units of rw::parallel.
+// Set so that N = 256 (four chunks) stays on one thread: end to end in Octave, two
+// threads there measured 1.2x slower; from N = 512 on threads pay.
+constexpr double kSampleCost = 5.0;
 
 // Everything a half step needs besides the field. One half step solves, for every line,
 // (u(p-1) + u(p+1)) / q + (-2/q + i g) u(p) = i A u_old(p) - (second difference of u_old
@@ -68,6 +78,10 @@ Scheme makeScheme(double dz, long long nsteps, const GridParams& p) {
     return s;
 }
 
+// Memory for tables that are written whole before they are read: no serial zero fill,
+// and the threads that fill them fault their pages in.
+std::unique_ptr<double[]> uninitialized(std::size_t count) { return std::unique_ptr<double[]>(new double[count]); }
+
 // 1 / z by Smith's method, written with selects instead of branches so that the
 // elimination loops vectorise; the same result as ComplexPair{1, 0} / z.
 inline ComplexPair reciprocal(ComplexPair z) {
@@ -96,7 +110,7 @@ int blockCount(const Scheme& s) { return (s.lastLine + kBlockRows - 1) / kBlockR
 // on the field: the reciprocal pivots 1 / (diagonal - subdiagonal * e) of the lines of
 // block b at positions 1 to n - 3, lane-major (entry p * kBlockRows + i is line
 // 1 + b * kBlockRows + i at position p). `g` is scratch of n * kBlockRows values.
-void eliminateBlock(const Scheme& s, const Direction& d, const Complex* index, double lambda,
+void eliminateBlock(const Scheme& s, const Direction& d, const SampleSource& index, double lambda,
                     int b, double* g, double* invRe, double* invIm) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
@@ -108,7 +122,7 @@ void eliminateBlock(const Scheme& s, const Direction& d, const Complex* index, d
         const int line = first + i;
         const double absorb = line % 2 == 0 ? (*d.absorbEvenLine)[p] : (*d.absorbOddLine)[p];
         g[std::size_t(p) * kBlockRows + i] =
-            (s.a - kTwoPi * index[line * ls + p * ps].imag() / lambda) + absorb;
+            (s.a - kTwoPi * (index.isReal() ? 0.0 : index.complex[line * ls + p * ps].imag()) / lambda) + absorb;
     };
     if (ps == 1) {  // along the index's contiguous direction
         for (int i = 0; i < lines; ++i)
@@ -137,34 +151,46 @@ void eliminateBlock(const Scheme& s, const Direction& d, const Complex* index, d
 // The reciprocal pivots of one sweep direction. Over several steps they are computed
 // once per call for every block (N * N complex values) and shared by all steps; for one
 // or two steps the fresh memory costs more than it saves, and each block's pivots are
-// computed again when the sweep reaches it.
+// computed again when the sweep reaches it, in scratch of the thread that solves it.
 class Elimination {
 public:
-    Elimination(const Scheme& s, const Direction& d, const Complex* index, double lambda,
-                bool wholeField)
+    // `participants`: the threads of the sweeps that will ask for pivots.
+    Elimination(const Scheme& s, const Direction& d, const SampleSource& index, double lambda,
+                bool wholeField, int participants)
         : s_(s), d_(d), index_(index), lambda_(lambda), wholeField_(wholeField),
-          g_(std::size_t(s.n) * kBlockRows),
-          re_(std::size_t(wholeField ? blockCount(s) : 1) * s.n * kBlockRows), im_(re_.size()) {
+          split_(parallel::split(wholeField ? std::size_t(blockCount(s)) : 0, 1, double(kBlockRows) * s.n * kSampleCost)),
+          slots_(wholeField ? blockCount(s) : std::max(participants, 1)),
+          g_(std::size_t(s.n) * kBlockRows * std::max(std::max(participants, 1), split_.threads)),
+          re_(uninitialized(std::size_t(slots_) * s.n * kBlockRows)),
+          im_(uninitialized(std::size_t(slots_) * s.n * kBlockRows)) {
         if (wholeField)
-            for (int b = 0; b < blockCount(s); ++b) eliminateBlock(s, d, index, lambda, b, g_.data(), block(b), blockIm(b));
+            parallel::forEachChunk(split_, [&](std::size_t first, std::size_t last) {
+                for (std::size_t b = first; b < last; ++b)
+                    eliminateBlock(s, d, index, lambda, int(b), scratchG(), block(int(b)), blockIm(int(b)));
+            });
     }
 
     // The pivots of block b: (real parts, imaginary parts), each n * kBlockRows values.
     std::pair<const double*, const double*> of(int b) {
-        if (!wholeField_) eliminateBlock(s_, d_, index_, lambda_, b, g_.data(), re_.data(), im_.data());
-        return {block(b), blockIm(b)};
+        const int slot = wholeField_ ? b : parallel::participant();
+        if (!wholeField_) eliminateBlock(s_, d_, index_, lambda_, b, scratchG(), block(slot), blockIm(slot));
+        return {block(slot), blockIm(slot)};
     }
 
 private:
-    double* block(int b) { return re_.data() + (wholeField_ ? std::size_t(b) * s_.n * kBlockRows : 0); }
-    double* blockIm(int b) { return im_.data() + (wholeField_ ? std::size_t(b) * s_.n * kBlockRows : 0); }
+    double* scratchG() { return g_.data() + std::size_t(parallel::participant()) * s_.n * kBlockRows; }
+    double* block(int slot) { return re_.get() + std::size_t(slot) * s_.n * kBlockRows; }
+    double* blockIm(int slot) { return im_.get() + std::size_t(slot) * s_.n * kBlockRows; }
 
     const Scheme& s_;
     const Direction& d_;
-    const Complex* index_;
+    SampleSource index_;
     double lambda_;
     bool wholeField_;
-    std::vector<double> g_, re_, im_;
+    parallel::Split split_;  // of the whole-field elimination
+    int slots_;
+    std::vector<double> g_;
+    std::unique_ptr<double[]> re_, im_;  // entries a block's elimination skips are never read
 };
 
 // The phase factor of a sample, or its square.
@@ -184,8 +210,11 @@ inline void multiply(Complex& z, double re, double im) {
 }
 
 // Multiplies every sample by its factor.
-void applyPhase(Complex* u, const std::vector<Complex>& factor) {
-    for (std::size_t i = 0; i < factor.size(); ++i) multiply(u[i], factor[i].real(), factor[i].imag());
+void applyPhase(Complex* u, const Complex* factor, int n) {
+    const std::size_t column = std::size_t(n);
+    parallel::forEachChunk(column, 16, double(column), [&](std::size_t first, std::size_t last) {
+        for (std::size_t i = first * column; i < last * column; ++i) multiply(u[i], factor[i].real(), factor[i].imag());
+    });
 }
 
 // The samples of one block of lines while it is solved, lane-major with real and imaginary
@@ -202,6 +231,18 @@ struct SweepWork {
     explicit SweepWork(int n)
         : re(std::size_t(n) * kLanes), im(re.size()), beforeOld(n) {}
 };
+
+// The scratch of a sweep: one SweepWork per participant, and the lines kept aside for
+// each chunk (the line before it and the line after it, as they stood).
+struct SweepScratch {
+    std::vector<SweepWork> work;
+    std::vector<Complex> before, after;  // chunk g's lines at g * n
+    SweepScratch(int n, int chunks, int participants)
+        : work(std::size_t(std::max(participants, 1)), SweepWork(n)),
+          before(std::size_t(chunks) * n), after(before.size()) {}
+};
+
+int chunkCount(const Scheme& s) { return (blockCount(s) + kChunkBlocks - 1) / kChunkBlocks; }
 
 // Asks for the cache lines of `count` consecutive samples ahead of their use. A row
 // sweep reads each column's share of a block (kBlockRows samples) from another page,
@@ -226,108 +267,138 @@ constexpr int kPrefetchDistance = 8;
 // right-hand side sees the field as it stood before the sweep. Each solved sample is
 // written multiplied by its phase factor (squared when `squared`), the lines the sweep
 // leaves alone are multiplied afterwards, and line 0 comes out zero.
-void sweep(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
-           const std::vector<Complex>& phase, bool squared, SweepWork& w) {
+// Solves block b of a sweep in `w` and writes its lines. Lane 0 comes from w.beforeOld;
+// the line after the block from `after` when given (kept aside), else from the field.
+void solveBlock(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
+                const Complex* phase, bool squared, SweepWork& w, int b, const Complex* after) {
     const int n = s.n;
     const std::size_t ls = d.lineStride, ps = d.positionStride;
     const bool linesContiguous = ps == 1;  // choose the loop order that streams the field
     const double a = s.a, invQ = s.invQ;
-    for (int p = 0; p < n; ++p) {
-        w.beforeOld[p] = u[p * ps];
-        u[p * ps] = Complex(0.0, 0.0);
-    }
     constexpr int block = kBlockRows;
     double* re = w.re.data();
     double* im = w.im.data();
-    for (int b = 0; b < blockCount(s); ++b) {
-        const int first = 1 + b * block;
-        const int lines = std::min(block, s.lastLine - first + 1);
-        const std::size_t base = first * ls;
-        // Load positions 1 to n - 3, the only ones the solution depends on.
-        auto load = [&](int p, int j) {
-            const Complex z = j == 0 ? w.beforeOld[p] : u[base + (j - 1) * ls + p * ps];
-            re[p * kLanes + j] = z.real();
-            im[p * kLanes + j] = z.imag();
-        };
-        if (linesContiguous) {
-            for (int j = 0; j <= lines + 1; ++j)
-                for (int p = 1; p <= n - 3; ++p) load(p, j);
-        } else {
-            for (int p = 1; p <= n - 3; ++p) {
-                if (p + kPrefetchDistance <= n - 3)
-                    prefetch(u + base + (p + kPrefetchDistance) * ps, lines + 1);
-                for (int j = 0; j <= lines + 1; ++j) load(p, j);
-            }
-        }
+    const int first = 1 + b * block;
+    const int lines = std::min(block, s.lastLine - first + 1);
+    const std::size_t base = first * ls;
+    // Load positions 1 to n - 3, the only ones the solution depends on.
+    auto load = [&](int p, int j) {
+        const Complex z = j == 0 ? w.beforeOld[p]
+                          : (after && j == lines + 1) ? after[p]
+                                                       : u[base + (j - 1) * ls + p * ps];
+        re[p * kLanes + j] = z.real();
+        im[p * kLanes + j] = z.imag();
+    };
+    if (linesContiguous) {
+        for (int j = 0; j <= lines + 1; ++j)
+            for (int p = 1; p <= n - 3; ++p) load(p, j);
+    } else {
         for (int p = 1; p <= n - 3; ++p) {
-            for (int j = lines + 2; j < kLanes; ++j) re[p * kLanes + j] = im[p * kLanes + j] = 0.0;
-            w.beforeOld[p] = Complex(re[p * kLanes + lines], im[p * kLanes + lines]);
-        }
-
-        // Elimination: f(p + 1) = (i A u_old - (second difference across the lines) / q
-        // - subdiagonal * f(p)) / pivot(p), written over lane i + 1 at position p once the
-        // old samples there have been used.
-        const auto [invRe, invIm] = elimination.of(b);
-        double fRe[block] = {}, fIm[block] = {};
-        for (int p = 1; p <= n - 3; ++p) {
-            double* r = re + p * kLanes;
-            double* m = im + p * kLanes;
-            const double* ir = invRe + std::size_t(p) * block;
-            const double* ii = invIm + std::size_t(p) * block;
-            for (int i = 0; i < block; ++i) {
-                const double hr = r[i + 1], hi = m[i + 1];
-                const double dr = (r[i] + r[i + 2]) - 2.0 * hr;
-                const double di = (m[i] + m[i + 2]) - 2.0 * hi;
-                const double tr = (a * -hi - invQ * dr) - invQ * fRe[i];
-                const double ti = (a * hr - invQ * di) - invQ * fIm[i];
-                fRe[i] = ir[i] * tr - ii[i] * ti;
-                fIm[i] = ir[i] * ti + tr * ii[i];
-            }
-            for (int i = 0; i < block; ++i) {
-                r[i + 1] = fRe[i];
-                m[i + 1] = fIm[i];
-            }
-        }
-        // Back substitution from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p),
-        // where e(p) = -(1/q) / pivot(p - 1); u(p) is written over f(p + 1).
-        for (int p = n - 3; p >= 2; --p) {
-            double* r = re + (p - 1) * kLanes + 1;
-            double* m = im + (p - 1) * kLanes + 1;
-            const double* ir = invRe + std::size_t(p - 1) * block;
-            const double* ii = invIm + std::size_t(p - 1) * block;
-            for (int i = 0; i < block; ++i) {
-                const double er = -invQ * ir[i], ei = -invQ * ii[i];
-                const double vr = fRe[i] * er - fIm[i] * ei;
-                const double vi = fRe[i] * ei + er * fIm[i];
-                fRe[i] = vr + r[i];
-                fIm[i] = vi + m[i];
-                r[i] = fRe[i];
-                m[i] = fIm[i];
-            }
-        }
-
-        auto store = [&](int p, int i) {
-            const std::size_t k = base + i * ls + p * ps;
-            double pr, pi;
-            phaseFactor(phase[k], squared, pr, pi);
-            const double vr = re[p * kLanes + i + 1], vi = im[p * kLanes + i + 1];
-            u[k] = Complex(vr * pr - vi * pi, vr * pi + vi * pr);
-        };
-        if (linesContiguous) {
-            for (int i = 0; i < lines; ++i)
-                for (int p = 1; p <= n - 3; ++p) store(p, i);
-        } else {
-            for (int p = 1; p <= n - 3; ++p) {
-                if (p + kPrefetchDistance <= n - 3)
-                    prefetch(&phase[base + (p + kPrefetchDistance) * ps], lines);
-                for (int i = 0; i < lines; ++i) store(p, i);
-            }
-        }
-        for (int i = 0; i < lines; ++i) {
-            u[base + i * ls + (n - 1) * ps] = u[base + i * ls + (n - 2) * ps] = Complex(0.0, 0.0);
-            u[base + i * ls] = Complex(0.0, 0.0);
+            if (p + kPrefetchDistance <= n - 3)
+                prefetch(u + base + (p + kPrefetchDistance) * ps, lines + 1);
+            for (int j = 0; j <= lines + 1; ++j) load(p, j);
         }
     }
+    for (int p = 1; p <= n - 3; ++p) {
+        for (int j = lines + 2; j < kLanes; ++j) re[p * kLanes + j] = im[p * kLanes + j] = 0.0;
+        w.beforeOld[p] = Complex(re[p * kLanes + lines], im[p * kLanes + lines]);
+    }
+
+    // Elimination: f(p + 1) = (i A u_old - (second difference across the lines) / q
+    // - subdiagonal * f(p)) / pivot(p), written over lane i + 1 at position p once the
+    // old samples there have been used.
+    const auto [invRe, invIm] = elimination.of(b);
+    double fRe[block] = {}, fIm[block] = {};
+    for (int p = 1; p <= n - 3; ++p) {
+        double* r = re + p * kLanes;
+        double* m = im + p * kLanes;
+        const double* ir = invRe + std::size_t(p) * block;
+        const double* ii = invIm + std::size_t(p) * block;
+        for (int i = 0; i < block; ++i) {
+            const double hr = r[i + 1], hi = m[i + 1];
+            const double dr = (r[i] + r[i + 2]) - 2.0 * hr;
+            const double di = (m[i] + m[i + 2]) - 2.0 * hi;
+            const double tr = (a * -hi - invQ * dr) - invQ * fRe[i];
+            const double ti = (a * hr - invQ * di) - invQ * fIm[i];
+            fRe[i] = ir[i] * tr - ii[i] * ti;
+            fIm[i] = ir[i] * ti + tr * ii[i];
+        }
+        for (int i = 0; i < block; ++i) {
+            r[i + 1] = fRe[i];
+            m[i + 1] = fIm[i];
+        }
+    }
+    // Back substitution from u(n - 3) = f(n - 2) down by u(p - 1) = e(p) u(p) + f(p),
+    // where e(p) = -(1/q) / pivot(p - 1); u(p) is written over f(p + 1).
+    for (int p = n - 3; p >= 2; --p) {
+        double* r = re + (p - 1) * kLanes + 1;
+        double* m = im + (p - 1) * kLanes + 1;
+        const double* ir = invRe + std::size_t(p - 1) * block;
+        const double* ii = invIm + std::size_t(p - 1) * block;
+        for (int i = 0; i < block; ++i) {
+            const double er = -invQ * ir[i], ei = -invQ * ii[i];
+            const double vr = fRe[i] * er - fIm[i] * ei;
+            const double vi = fRe[i] * ei + er * fIm[i];
+            fRe[i] = vr + r[i];
+            fIm[i] = vi + m[i];
+            r[i] = fRe[i];
+            m[i] = fIm[i];
+        }
+    }
+
+    auto store = [&](int p, int i) {
+        const std::size_t k = base + i * ls + p * ps;
+        double pr, pi;
+        phaseFactor(phase[k], squared, pr, pi);
+        const double vr = re[p * kLanes + i + 1], vi = im[p * kLanes + i + 1];
+        u[k] = Complex(vr * pr - vi * pi, vr * pi + vi * pr);
+    };
+    if (linesContiguous) {
+        for (int i = 0; i < lines; ++i)
+            for (int p = 1; p <= n - 3; ++p) store(p, i);
+    } else {
+        for (int p = 1; p <= n - 3; ++p) {
+            if (p + kPrefetchDistance <= n - 3)
+                prefetch(&phase[base + (p + kPrefetchDistance) * ps], lines);
+            for (int i = 0; i < lines; ++i) store(p, i);
+        }
+    }
+    for (int i = 0; i < lines; ++i) {
+        u[base + i * ls + (n - 1) * ps] = u[base + i * ls + (n - 2) * ps] = Complex(0.0, 0.0);
+        u[base + i * ls] = Complex(0.0, 0.0);
+    }
+}
+
+// Chunks of kChunkBlocks blocks are shared out among threads; each chunk starts from
+// the lines kept aside for it, so no right-hand side sees a line another thread has
+// already solved.
+void sweep(const Scheme& s, const Direction& d, Elimination& elimination, Complex* u,
+           const Complex* phase, bool squared, SweepScratch& scratch, const parallel::Split& split) {
+    const int n = s.n;
+    const std::size_t ls = d.lineStride, ps = d.positionStride;
+    const int chunks = chunkCount(s);
+    parallel::forEachChunk(std::size_t(chunks), 1, 2.0 * n * (ps == 1 ? 1.0 : 20.0), [&](std::size_t first, std::size_t last) {
+        for (std::size_t g = first; g < last; ++g) {
+            const std::size_t before = g * kChunkBlocks * kBlockRows * ls;  // the line before chunk g
+            const std::size_t after = before + (std::size_t(kChunkBlocks) * kBlockRows + 1) * ls;  // the next's first
+            for (int p = 0; p < n; ++p) {
+                scratch.before[g * n + p] = u[before + p * ps];
+                if (int(g) + 1 < chunks) scratch.after[g * n + p] = u[after + p * ps];
+            }
+        }
+    });
+    for (int p = 0; p < n; ++p) u[p * ps] = Complex(0.0, 0.0);
+    parallel::forEachChunk(split, [&](std::size_t firstChunk, std::size_t lastChunk) {
+        SweepWork& w = scratch.work[parallel::participant()];
+        for (std::size_t g = firstChunk; g < lastChunk; ++g) {
+            std::copy_n(scratch.before.begin() + g * n, n, w.beforeOld.begin());
+            const int firstBlock = int(g) * kChunkBlocks;
+            const int lastBlock = std::min(blockCount(s), firstBlock + kChunkBlocks);
+            const Complex* after = int(g) + 1 < chunks ? scratch.after.data() + g * n : nullptr;
+            for (int b = firstBlock; b < lastBlock; ++b)
+                solveBlock(s, d, elimination, u, phase, squared, w, b, b + 1 == lastBlock ? after : nullptr);
+        }
+    });
     for (int line = s.lastLine + 1; line < n; ++line)
         for (int p = 0; p < n; ++p) {
             const std::size_t k = line * ls + p * ps;
@@ -339,42 +410,52 @@ void sweep(const Scheme& s, const Direction& d, Elimination& elimination, Comple
 
 }  // namespace
 
-void propagateSteps(double dz, long long nsteps, const Complex* index, const FieldIn& in,
+void propagateSteps(double dz, long long nsteps, const SampleSource& index, const FieldIn& in,
                     FieldOut& out) {
     if (in.params.curvature != 0.0) throw Error(kStepsSpherical);
     const int n = in.n;
-    std::copy(in.samples, in.samples + sampleCount(n), out.samples);
+    const std::size_t column = std::size_t(n);
+    const SampleSource samples(in);
+    parallel::forEachChunk(column, 16, double(column), [&](std::size_t first, std::size_t last) {
+        samples.copy(first * column, (last - first) * column, out.samples + first * column);
+    });
     if (nsteps <= 0 || dz == 0.0) return;  // zero distance: nothing changes
 
     const Scheme s = makeScheme(dz, nsteps, in.params);
     // The real part of the index as phase factors over a quarter step, applied in a
     // symmetric split: dz/4 before the first step, dz/2 between the two half steps and
     // between steps, dz/4 after the last: every step applies the phase of dz.
-    std::vector<Complex> quarterPhase(sampleCount(n));
+    const std::unique_ptr<double[]> phaseTable = uninitialized(2 * sampleCount(n));
+    Complex* quarterPhase = reinterpret_cast<Complex*>(phaseTable.get());  // (re, im) pairs
     const double quarter = (kTwoPi / in.params.lambda) * 0.25 * dz;
-    double lastIndex = 1.0;
-    Complex lastFactor(1.0, 0.0);
-    for (std::size_t i = 0; i < quarterPhase.size(); ++i) {
-        const double re = index[i].real();
-        if (re != lastIndex) {  // media are often piecewise uniform: reuse the last factor
-            const double theta = (re - 1.0) * quarter;
-            lastFactor = Complex(std::cos(theta), std::sin(theta));
-            lastIndex = re;
+    parallel::forEachChunk(column, 16, 20.0 * column, [&](std::size_t first, std::size_t last) {
+        double lastIndex = 1.0;
+        Complex lastFactor(1.0, 0.0);
+        for (std::size_t i = first * column; i < last * column; ++i) {
+            const double re = index.isReal() ? index.real[i] : index.complex[i].real();
+            if (re != lastIndex) {  // media are often piecewise uniform: reuse the last factor
+                const double theta = (re - 1.0) * quarter;
+                lastFactor = Complex(std::cos(theta), std::sin(theta));
+                lastIndex = re;
+            }
+            quarterPhase[i] = lastFactor;
         }
-        quarterPhase[i] = lastFactor;
-    }
+    });
 
     const Direction rows{1, std::size_t(n), &s.absorbOddRow, &s.absorbEvenRow};
     const Direction columns{std::size_t(n), 1, &s.absorbColumn, &s.absorbColumn};
     const bool wholeField = nsteps >= 3;  // measured: the tables pay off from the third step
-    Elimination rowElimination(s, rows, index, in.params.lambda, wholeField);
-    Elimination columnElimination(s, columns, index, in.params.lambda, wholeField);
-    SweepWork work(n);
+    const int chunks = chunkCount(s);
+    const parallel::Split split =
+        parallel::split(std::size_t(chunks), 1, double(kChunkBlocks) * kBlockRows * n * kSampleCost);
+    Elimination rowElimination(s, rows, index, in.params.lambda, wholeField, split.threads);
+    Elimination columnElimination(s, columns, index, in.params.lambda, wholeField, split.threads);
+    SweepScratch scratch(n, chunks, split.threads);
     Complex* u = out.samples;
-    applyPhase(u, quarterPhase);
+    applyPhase(u, quarterPhase, n);
     for (long long step = 1; step <= nsteps; ++step) {
-        sweep(s, rows, rowElimination, u, quarterPhase, true, work);
-        sweep(s, columns, columnElimination, u, quarterPhase, step != nsteps, work);
+        sweep(s, rows, rowElimination, u, quarterPhase, true, scratch, split);
+        sweep(s, columns, columnElimination, u, quarterPhase, step != nsteps, scratch, split);
     }
 }
 

@@ -4,16 +4,19 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_source.hpp"
 
 namespace rw {
 
 inline constexpr const char* kStepsSpherical = "Spherical coordinates not allowed. Use RWConvert first.";
 
-// Propagates `in` over nsteps * dz through the medium `index` (in.n x in.n values,
-// element (r, c) at c * n + r) into `out`, which holds in.n x in.n samples. Throws
+// Propagates `in` (real or complex samples) over nsteps * dz through the medium `index`
+// (in.n x in.n values, real or complex, element (r, c) at c * n + r) into `out`, which
+// holds in.n x in.n samples. The lines of each sweep are shared out among threads in
+// fixed chunks; results do not depend on the thread count. Throws
 // rw::Error for a field in spherical coordinates, before any scratch memory is taken;
 // scratch memory comes from std::vector (std::bad_alloc when it runs out).
-void propagateSteps(double dz, long long nsteps, const Complex* index, const FieldIn& in,
+void propagateSteps(double dz, long long nsteps, const SampleSource& index, const FieldIn& in,
                     FieldOut& out);
 
 }  // namespace rw

@@ -28,4 +28,8 @@
 %     G = RWTransmitMultilayer(0, 1, 1.52, 2.0 - 0.3i, 50e-9, 0.2, F);
 %     power = abs(G(1, 1))^2
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWReflectMultilayer, RWTransmitMultilayer.

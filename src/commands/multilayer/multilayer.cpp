@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -63,8 +64,14 @@ void applyStack(StackCoefficient which, long long polarisation, const LayerStack
                 const FieldIn& in, FieldOut& out) {
     const ComplexPair coefficient = stackCoefficient(which, polarisation, stack, in.params.lambda);
     const Complex factor(coefficient.re, coefficient.im);
-    const std::size_t count = sampleCount(in.n);
-    for (std::size_t i = 0; i < count; ++i) out.samples[i] = in.samples[i] * factor;
+    withSamples(in, [&](auto samples) {
+        forEachSampleBlock(sampleCount(in.n), 1.0, [&](std::size_t begin, std::size_t end) {
+            const auto from = samples;
+            const Complex f = factor;
+            Complex* const o = out.samples;
+            for (std::size_t i = begin; i < end; ++i) o[i] = from[i] * f;
+        });
+    });
 }
 
 }  // namespace rw

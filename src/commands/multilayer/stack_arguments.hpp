@@ -25,7 +25,7 @@ inline void runStackCommand(Call& call, StackCoefficient which) {
     if (call.columns(THICKNESS) != 1) throw Error("Expects one column in layer thickness vector.");
     if (call.rows(LAYER_INDEX) != call.rows(THICKNESS))
         throw Error("Layer thickness and layer index vectors nust have equal lengths.");
-    const FieldIn in = call.field(FIN);
+    const FieldIn in = call.fieldAsStored(FIN);
     // Any numeric class is taken, converted to doubles.
     stack.layerIndex = call.complexArray(LAYER_INDEX, "Refractive index vector must be numeric.").data;
     stack.thickness = call.realArray(THICKNESS, "Layer thickness vector must be numeric.").data;

@@ -8,7 +8,7 @@ enum { DIR, FIN };
 
 void body(rw::Call& call) {
     const double dir = call.scalar(DIR);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::checkTransformDirection(dir);
     rw::fieldFFT(dir, in, call.newField(in));
 }

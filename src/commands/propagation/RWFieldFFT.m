@@ -17,4 +17,8 @@
 %     S = RWFieldFFT(1, F);       % spectrum: 128 at the centre
 %     G = RWFieldFFT(-1, S);      % back to F
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWForvard, RWBegin.

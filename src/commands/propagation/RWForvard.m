@@ -17,4 +17,8 @@
 %     F = RWForvard(0.5, F);              % Fresnel diffraction of a round hole
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWFieldFFT, RWFresnel, RWLensForvard, RWBegin.

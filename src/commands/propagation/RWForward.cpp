@@ -15,7 +15,7 @@ void body(rw::Call& call) {
     const double newSize = call.scalar(NEW_SIZE);
     const long long n = call.whole(NEW_NUMBER);
     if (n < 8) throw rw::Error("The minimum grid-dimension of a Raywright field is 8");
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     if (n > std::numeric_limits<int>::max()) throw std::bad_alloc();
     rw::GridParams params = rw::copiedParams(in.params);
     params.size = newSize;

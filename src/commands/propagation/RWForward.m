@@ -27,4 +27,8 @@
 %     G = RWForward(2, 0.02, 200, F);
 %     imagesc(RWIntensity(1, G)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWFresnel, RWForvard, RWInterpol.

@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double z = call.scalar(Z);
     if (!(z > 0)) throw rw::Error("Argument must be larger than zero.");
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::convolutionStep(in, z, call.newField(in));
 }
 

@@ -19,4 +19,8 @@
 %       imagesc(RWIntensity(1, RWFresnel(z, F))); axis image; drawnow
 %     end
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWForvard, RWForward, RWLensFresnel.

@@ -9,7 +9,7 @@ enum { F, Z, FIN };
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double f = call.scalar(F), z = call.scalar(Z);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::lensForvard(f, z, in, call.newField(in));
 }
 

@@ -22,4 +22,8 @@
 %     F = RWConvert(F);
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWLensFresnel, RWConvert, RWForvard, RWLens.

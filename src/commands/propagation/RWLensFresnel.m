@@ -18,4 +18,8 @@
 %     F = RWConvert(RWLensFresnel(-2, 1, F));   % a diverging lens: the grid grows
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWLensForvard, RWConvert, RWFresnel, RWLens.

@@ -35,7 +35,7 @@ void convolutionStep(const FieldIn& in, double d, FieldOut& out) {
         fft::kernelSpectrum(kernel, -half, length, Complex(0, -0.5) * std::polar(1.0, p) / double(length));
 
     // Along y, then along x in place: each line padded to L in the transform adapter.
-    fft::convolveColumns(in.samples, n, n, out.samples, n, n, n, alongColumns);
+    fft::convolveColumns(in, n, n, out.samples, n, n, n, alongColumns);
     fft::convolveRows(out.samples, n, n, out.samples, n, n, n, alongRows);
 }
 

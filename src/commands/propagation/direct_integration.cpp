@@ -45,9 +45,13 @@ void propagateDirectDense(const FieldIn& in, double z, double newSize, FieldOut&
     const SplitMatrix kernel = directKernel(n, newSize, bigN, in.params.size, in.params.lambda, z);
 
     SplitMatrix field(bigN, bigN);
-    for (std::size_t s = 0; s < sampleCount(bigN); ++s) {
-        field.re[s] = in.samples[s].real();
-        field.im[s] = in.samples[s].imag();
+    if (in.isReal()) {
+        std::copy(in.realSamples, in.realSamples + sampleCount(bigN), field.re.begin());
+    } else {
+        for (std::size_t s = 0; s < sampleCount(bigN); ++s) {
+            field.re[s] = in.samples[s].real();
+            field.im[s] = in.samples[s].imag();
+        }
     }
     // Along y: rows of the output from rows of the input.
     SplitMatrix alongY(n, bigN);
@@ -85,7 +89,7 @@ void propagateDirectToeplitz(const FieldIn& in, double z, FieldOut& out) {
     // its rows padded to L; the first n samples are out.
     std::vector<Complex> scratch(n == bigN ? 0 : std::size_t(n) * bigN);
     Complex* alongY = n == bigN ? out.samples : scratch.data();
-    fft::convolveColumns(in.samples, bigN, bigN, alongY, n, n, bigN, alongColumns);
+    fft::convolveColumns(in, bigN, bigN, alongY, n, n, bigN, alongColumns);
     fft::convolveRows(alongY, bigN, n, out.samples, n, n, n, alongRows);
 }
 

@@ -1,9 +1,7 @@
 #include "field_fft.hpp"
 
 #include <cmath>
-#include <cstring>
 
-#include "checkerboard.hpp"
 #include "error.hpp"
 #include "fft.hpp"
 
@@ -16,16 +14,10 @@ void checkTransformDirection(double dir) {
 void fieldFFT(double dir, const FieldIn& in, FieldOut& out) {
     checkTransformDirection(dir);
     const int sign = dir > 0 ? 1 : -1;
-    const int n = in.n;
     const double newCount = std::trunc(in.params.fftCount) + sign;
-    if (newCount != 0) {
-        applyCentring(in.samples, out.samples, n, sign);
-        fft::transform2d(out.samples, n, sign, n);
-    } else {
-        std::memcpy(out.samples, in.samples, sampleCount(n) * sizeof(Complex));
-        fft::transform2d(out.samples, n, sign, n);
-        applyCentring(out.samples, n, sign);
-    }
+    // Leaving the sample domain the centring comes first, returning to it last.
+    fft::transformCentred(in, out.samples, in.n, sign, in.n,
+                          newCount != 0 ? fft::Centring::Before : fft::Centring::After);
     out.params.fftCount = newCount;
 }
 

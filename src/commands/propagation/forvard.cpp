@@ -8,7 +8,7 @@ namespace rw {
 
 void forvard(double z, const FieldIn& in, FieldOut& out) {
     const double p = std::fabs(z) * kTwoPiSpectral / in.params.lambda;
-    spectralStep(in.samples, out.samples, in.n, in.params.size, in.params.lambda, z,
+    spectralStep(in, out.samples, in.n, in.params.size, in.params.lambda, z,
                  Complex(std::cos(p), std::sin(p)));
 }
 

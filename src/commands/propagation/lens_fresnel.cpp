@@ -4,6 +4,7 @@
 
 #include "convolution_step.hpp"
 #include "error.hpp"
+#include "parallel.hpp"
 #include "spherical.hpp"
 
 namespace rw {
@@ -15,7 +16,10 @@ void lensFresnel(double f, double z, const FieldIn& in, FieldOut& out) {
     if (!(s.zEff > 0)) throw Error(kBehindTheFocus);
     convolutionStep(in, s.zEff, out);
     const double m = s.m;
-    for (std::size_t k = 0, count = sampleCount(in.n); k < count; ++k) out.samples[k] /= m;
+    const std::size_t column = std::size_t(in.n);
+    parallel::forEachChunk(column, 16, double(column), [&](std::size_t first, std::size_t last) {
+        for (std::size_t k = first * column; k < last * column; ++k) out.samples[k] /= m;
+    });
     out.params.size = s.newSize;
     out.params.curvature = s.newCurvature;
 }

@@ -78,7 +78,7 @@ private:
 
 }  // namespace
 
-void spectralStep(const Complex* in, Complex* out, int n, double size, double lambda, double z, Complex factor) {
+void spectralStep(const SampleSource& in, Complex* out, int n, double size, double lambda, double z, Complex factor) {
     const FresnelTransfer transfer(n, size, lambda, z);
     // Sign +1 first for z >= 0, -1 for z < 0; the transfer function is even in both
     // frequencies, so it serves either order of the coefficients.

@@ -13,4 +13,8 @@
 %     F = RWBeamMix(RWTilt(1e-4, 0, F), RWTilt(-1e-4, 0, F));
 %     imagesc(RWIntensity(1, F)); axis image
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWPolarizer, RWConvert.

@@ -19,4 +19,8 @@
 %     [x, y] = meshgrid(((0:255) - 128) * 0.01 / 256);
 %     F = RWMultPhase(pi * (x.^2 + y.^2) / 0.002^2, F);   % a phase bowl
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWSubPhase, RWSubIntensity, RWMultIntensity, RWPhase.

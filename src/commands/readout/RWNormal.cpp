@@ -8,7 +8,7 @@ enum { FIN };
 enum { FOUT, NC };
 
 void body(rw::Call& call) {
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::FieldOut& out = call.newField(in);
     double* nc = call.newReal(NC, 1, 1);
     *nc = rw::normalizeField(in, out);

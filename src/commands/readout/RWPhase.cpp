@@ -7,7 +7,7 @@ namespace {
 enum { FIN };
 
 void body(rw::Call& call) {
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::phase(in, call.newReal(0, in.n, in.n));
 }
 

@@ -10,8 +10,8 @@ void body(rw::Call& call) {
     call.checkFieldKind(FX);
     call.checkFieldKind(FY);
     const double phi = call.scalar(PHI);
-    const rw::FieldIn fx = call.field(FX);
-    const rw::FieldIn fy = call.field(FY);
+    const rw::FieldIn fx = call.fieldAsStored(FX);
+    const rw::FieldIn fy = call.fieldAsStored(FY);
     rw::polarizer(phi, fx, fy, call.newField(fx));
 }
 

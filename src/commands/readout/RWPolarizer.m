@@ -17,4 +17,8 @@
 %     Fy = RWMultIntensity(sin(pi/6)^2 * ones(64), F);
 %     I = RWIntensity(0, RWPolarizer(0, Fx, Fy));   % 0.75 everywhere
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWBeamMix.

@@ -7,7 +7,7 @@ namespace {
 enum { FIN };
 
 void body(rw::Call& call) {
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     double* sr = call.newReal(0, 1, 1);
     *sr = rw::strehlRatio(in);
 }

@@ -19,4 +19,8 @@
 %     x = ((0:255) - 128) * 0.01 / 256;
 %     F = RWSubPhase(repmat(2 * pi * x / 0.002, 256, 1), F);   % one wave per 2 mm along x
 %
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
 %   See also RWMultPhase, RWSubIntensity, RWMultIntensity, RWPhase.

@@ -1,5 +1,6 @@
 #include "beam_mix.hpp"
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -10,8 +11,16 @@ void beamMix(const FieldIn& a, const FieldIn& b, FieldOut& out) {
     if (a.params.curvature != 0.0 || b.params.curvature != 0.0)
         throw Error("Input field(s) have spherical coordinates (use RWConvert first).");
 
-    const std::size_t count = sampleCount(a.n);
-    for (std::size_t k = 0; k < count; ++k) out.samples[k] = a.samples[k] + b.samples[k];
+    withSamples(a, [&](auto sa) {
+        withSamples(b, [&](auto sb) {
+            forEachSampleBlock(sampleCount(a.n), 0.5, [&](std::size_t begin, std::size_t end) {
+                const auto first = sa;
+                const auto second = sb;
+                Complex* const o = out.samples;
+                for (std::size_t k = begin; k < end; ++k) o[k] = first[k] + second[k];
+            });
+        });
+    });
 
     out.params.size = a.params.size;
     out.params.lambda = (b.params.lambda + a.params.lambda) * 0.5;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -13,12 +14,21 @@ void polarizer(double phi, const FieldIn& fx, const FieldIn& fy, FieldOut& out) 
     if (fx.params.curvature != 0.0 || fy.params.curvature != 0.0)
         throw Error("One of the input fields has spherical coordinates.");
 
-    const double c = std::cos(phi), s = std::sin(phi);
-    const std::size_t count = sampleCount(fx.n);
-    for (std::size_t k = 0; k < count; ++k) {
-        const Complex x = fx.samples[k], y = fy.samples[k];
-        out.samples[k] = Complex(c * x.real() + s * y.real(), s * y.imag() + c * x.imag());
-    }
+    const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+    withSamples(fx, [&](auto sx) {
+        withSamples(fy, [&](auto sy) {
+            forEachSampleBlock(sampleCount(fx.n), 0.5, [&](std::size_t begin, std::size_t end) {
+                const double c = cosPhi, s = sinPhi;
+                const auto xs = sx;
+                const auto ys = sy;
+                Complex* const o = out.samples;
+                for (std::size_t k = begin; k < end; ++k) {
+                    const Complex x = xs[k], y = ys[k];
+                    o[k] = Complex(c * x.real() + s * y.real(), s * y.imag() + c * x.imag());
+                }
+            });
+        });
+    });
     out.params = copiedParams(fx.params);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "column_blocks.hpp"
 #include "sample_phase.hpp"
 
 namespace rw {
@@ -12,10 +13,12 @@ bool isPhaseProfile(ProfileEffect effect) {
 }
 
 // One loop per effect, so the choice is made once and not per sample.
-template <ProfileEffect effect>
-void applyEach(const Complex* in, const double* profile, std::size_t count, Complex* out) {
-    for (std::size_t k = 0; k < count; ++k) {
-        const double re = in[k].real(), im = in[k].imag(), p = profile[k];
+template <ProfileEffect effect, class Samples>
+void applyEach(Samples in, const double* profile, std::size_t begin, std::size_t end,
+               Complex* out) {
+    for (std::size_t k = begin; k < end; ++k) {
+        const Complex v = in[k];
+        const double re = v.real(), im = v.imag(), p = profile[k];
         if constexpr (effect == ProfileEffect::SubstitutePhase) {
             const double a = std::sqrt(re * re + im * im);
             out[k] = Complex(a * std::cos(p), a * std::sin(p));
@@ -32,6 +35,15 @@ void applyEach(const Complex* in, const double* profile, std::size_t count, Comp
     }
 }
 
+template <ProfileEffect effect>
+void applyEverywhere(const FieldIn& in, const double* profile, double costPerSample, FieldOut& out) {
+    withSamples(in, [&](auto samples) {
+        forEachSampleBlock(sampleCount(in.n), costPerSample, [&](std::size_t begin, std::size_t end) {
+            applyEach<effect>(samples, profile, begin, end, out.samples);
+        });
+    });
+}
+
 }  // namespace
 
 const char* profileShapeMessage(ProfileEffect effect) {
@@ -46,16 +58,15 @@ const char* profileKindMessage(ProfileEffect effect) {
 }
 
 void applyProfile(ProfileEffect effect, const FieldIn& in, const double* profile, FieldOut& out) {
-    const std::size_t count = sampleCount(in.n);
     switch (effect) {
         case ProfileEffect::SubstitutePhase:
-            return applyEach<ProfileEffect::SubstitutePhase>(in.samples, profile, count, out.samples);
+            return applyEverywhere<ProfileEffect::SubstitutePhase>(in, profile, 15.0, out);
         case ProfileEffect::MultiplyPhase:
-            return applyEach<ProfileEffect::MultiplyPhase>(in.samples, profile, count, out.samples);
+            return applyEverywhere<ProfileEffect::MultiplyPhase>(in, profile, 15.0, out);
         case ProfileEffect::SubstituteIntensity:
-            return applyEach<ProfileEffect::SubstituteIntensity>(in.samples, profile, count, out.samples);
+            return applyEverywhere<ProfileEffect::SubstituteIntensity>(in, profile, 40.0, out);
         case ProfileEffect::MultiplyIntensity:
-            return applyEach<ProfileEffect::MultiplyIntensity>(in.samples, profile, count, out.samples);
+            return applyEverywhere<ProfileEffect::MultiplyIntensity>(in, profile, 1.0, out);
     }
 }
 

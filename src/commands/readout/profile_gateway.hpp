@@ -11,7 +11,7 @@ template <ProfileEffect effect>
 void profileGatewayBody(Call& call) {
     enum { PROFILE, FIN };
     call.checkFieldKind(FIN);
-    const FieldIn in = call.field(FIN);
+    const FieldIn in = call.fieldAsStored(FIN);
     // The shape first, so a wrong-sized array of another class is never converted.
     if (!call.isMatrixOfSize(PROFILE, in.n, in.n)) throw Error(profileShapeMessage(effect));
     const RealArray profile = call.realArray(PROFILE, profileKindMessage(effect));
