@@ -1,5 +1,6 @@
-// The command frame: the gateway steps every command shares, the field check and
-// the creation of outputs. The only code in Raywright that talks to the host.
+// The MEX host's command frame: the gateway steps every command shares, the field check
+// and the creation of outputs over mxArray. The only code in Raywright that talks to
+// Octave or MATLAB; it implements the host-neutral rw::Call of call.hpp.
 #pragma once
 
 #include <cstddef>
@@ -8,29 +9,13 @@
 
 #include "mex.h"
 
-#include "command_table.hpp"
-#include "error.hpp"
-#include "field.hpp"
-#include "whole_number.hpp"
+#include "call.hpp"
 
-namespace rw {
-
-// A read-only view of an array argument in column-major order.
-template <typename Element>
-struct ArrayView {
-    const Element* data = nullptr;
-    std::size_t rows = 0, cols = 0;
-    std::size_t count() const { return rows * cols; }
-};
-
-// A real array argument as doubles.
-using RealArray = ArrayView<double>;
-// A complex array argument as interleaved complex doubles.
-using ComplexArray = ArrayView<Complex>;
+namespace rw::mex {
 
 // One call of a command. Everything it owns is released when it goes out of scope,
 // before the gateway raises an error to the host.
-class Call {
+class Call final : public rw::Call {
 public:
     Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
     Call(const Call&) = delete;
@@ -84,6 +69,7 @@ public:
     FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
+    double* newScalar(int outSlot) { return newReal(outSlot, 1, 1); }
 
     // Writes the parameter columns of the new fields; called by the frame.
     void finish();
@@ -104,12 +90,21 @@ private:
     std::deque<NewField> newFields_;
 };
 
-using GatewayBody = void (*)(Call&);
-
 // Runs a command: banner and count checks, the scalar checks of its table row, then
 // `body` (field checks, outputs, computing routine). Every failure is raised to the
 // host here, once, after all memory owned by the call is released.
 void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                 GatewayBody body);
 
+}  // namespace rw::mex
+
+namespace rw {
+using mex::runGateway;
 }  // namespace rw
+
+// The last line of every gateway source, RW_GATEWAY(RWName, body), defines the plug-in's
+// entry point in the MEX build.
+#define RW_MEX_GATEWAY(NAME, ...)                                                       \
+    void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {      \
+        rw::mex::runGateway(#NAME, nlhs, plhs, nrhs, prhs, __VA_ARGS__);                \
+    }
