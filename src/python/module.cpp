@@ -40,7 +40,12 @@ std::string usageLine(const CommandInfo& info) {
     std::size_t start = banner.find(marker);
     if (start == std::string::npos) return info.name;
     start = banner.find_first_not_of("\t ", start + marker.size());
-    return banner.substr(start, banner.find('\n', start) - start);
+    std::string line = banner.substr(start, banner.find('\n', start) - start);
+    // The call form ends at its closing parenthesis and semicolon (one banner has a
+    // stray letter after it).
+    std::size_t end = line.find(')');
+    if (end != std::string::npos) line.erase(end + (line.compare(end, 2, ");") == 0 ? 2 : 1));
+    return line;
 }
 
 [[noreturn]] void raiseCountError(const CommandInfo& info, const char* message) {
