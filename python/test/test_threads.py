@@ -1,7 +1,9 @@
 """Python threads and the core: calls release the GIL while they compute, concurrent calls
 give the serial results, and RAYWRIGHT_THREADS changes no result."""
 import os
+import sys
 import threading
+import time
 
 import numpy as np
 
@@ -9,26 +11,34 @@ import raywright as rw
 
 
 def test_a_computing_call_lets_other_python_threads_run():
+    # With a switch interval far longer than the test, a thread holding the GIL keeps it
+    # until it blocks; the helper, asleep between its ticks, then counts only while a call
+    # has released the GIL (a call holding it throughout lets at most one tick through,
+    # one that releases it some tens during its 15 ms).
     F = rw.RWCircAperture(0.002, 0, 0, rw.RWBegin(0.01, 1e-6, 1024))
     rw.RWForvard(0.5, F)  # plans made
     ticks, stop = [0], threading.Event()
 
     def count():
         while not stop.is_set():
+            time.sleep(0.0002)
             ticks[0] += 1
 
-    counter = threading.Thread(target=count)
-    counter.start()
+    interval = sys.getswitchinterval()
+    sys.setswitchinterval(1000)
+    helper = threading.Thread(target=count)
+    helper.start()
     try:
-        progressed = 0
+        during = []
         for _ in range(5):
             before = ticks[0]
-            rw.RWForvard(0.5, F)  # holding the GIL throughout would freeze the counter
-            progressed += ticks[0] - before > 0
+            rw.RWForvard(0.5, F)
+            during.append(ticks[0] - before)
     finally:
         stop.set()
-        counter.join()
-    assert progressed >= 4
+        helper.join()
+        sys.setswitchinterval(interval)
+    assert sum(d >= 3 for d in during) >= 4, during
 
 
 def test_concurrent_calls_give_the_serial_results():
