@@ -67,7 +67,9 @@ description() {
   local source
   for source in "$here/$1.cpp" "$here/octave/$1.m" "$here/python/$1.py"; do
     [[ -f "$source" ]] || continue
-    awk '/^(\/\/|%|#)/ { sub(/^(\/\/|%|#)+ ?/, ""); if ($0 == "") exit; if ($0 !~ /^  /) printf "%s ", $0; next }
+    local marker='^(//|%)+ ?'
+    [[ $source == *.py ]] && marker='^#+ ?'
+    awk -v marker="$marker" '$0 ~ marker { sub(marker, ""); if ($0 == "") exit; if ($0 !~ /^  /) printf "%s ", $0; next }
          { exit }' "$source"
     return
   done
