@@ -19,4 +19,5 @@ from .show import show
 
 globals().update({name: getattr(_raywright, name) for name in commands})
 
+__version__ = "1.0.0"
 __all__ = ["RaywrightError", "show", *commands]
