@@ -50,6 +50,10 @@ if [[ $mode != --report ]]; then
     [[ -f "$script" ]] &&
       run "$(basename "$script" .m)" octave --no-gui --norc --quiet --no-window-system "$script" "$build/mex"
   done
+  for script in "$here"/python/bench_*.py; do
+    [[ -f "$script" ]] &&
+      run "$(basename "$script" .py)" env PYTHONPATH="$build/python" /usr/bin/python3 "$script"
+  done
 fi
 
 names=(); seconds=(); statuses=(); failures=0
@@ -61,9 +65,11 @@ done < <(cat "$runs" 2>/dev/null)
 # The opening comment of a benchmark's source, as one paragraph.
 description() {
   local source
-  for source in "$here/$1.cpp" "$here/octave/$1.m"; do
+  for source in "$here/$1.cpp" "$here/octave/$1.m" "$here/python/$1.py"; do
     [[ -f "$source" ]] || continue
-    awk '/^(\/\/|%)/ { sub(/^(\/\/|%)+ ?/, ""); if ($0 == "") exit; if ($0 !~ /^  /) printf "%s ", $0; next }
+    local marker='^(//|%)+ ?'
+    [[ $source == *.py ]] && marker='^#+ ?'
+    awk -v marker="$marker" '$0 ~ marker { sub(marker, ""); if ($0 == "") exit; if ($0 !~ /^  /) printf "%s ", $0; next }
          { exit }' "$source"
     return
   done

@@ -17,7 +17,7 @@ function build_with_mex (out_dir)
   end
   groups = dir (fullfile (src, 'commands'));
   groups = groups([groups.isdir] & ~strncmp ({groups.name}, '.', 1));
-  includes = {['-I' src], ['-I' fullfile(src, 'common')], ['-I' fullfile(src, 'numerics')]};
+  includes = {'-DRW_HOST_MEX', ['-I' src], ['-I' fullfile(src, 'common')], ['-I' fullfile(src, 'numerics')]};
   core = [list_sources(fullfile (src, 'numerics'), '*.cpp'), ...
           {fullfile(src, 'common', 'command_table.cpp'), fullfile(src, 'common', 'frame.cpp')}];
   gateways = {};

@@ -23,7 +23,7 @@ const int __mx_has_interleaved_complex__ = 1;
 }
 #endif
 
-namespace rw {
+namespace rw::mex {
 namespace {
 
 bool passesScalarCheck(const mxArray* a) {
@@ -433,4 +433,4 @@ void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxA
     if (!failure.empty()) mexErrMsgTxt(failure.c_str());
 }
 
-}  // namespace rw
+}  // namespace rw::mex

@@ -1,5 +1,6 @@
-// The command frame: the gateway steps every command shares, the field check and
-// the creation of outputs. The only code in Raywright that talks to the host.
+// The MEX host's command frame: the gateway steps every command shares, the field check
+// and the creation of outputs over mxArray. The only code in Raywright that talks to
+// Octave or MATLAB; it implements the host-neutral rw::Call of call.hpp.
 #pragma once
 
 #include <cstddef>
@@ -11,12 +12,9 @@
 
 #include "mex.h"
 
-#include "command_table.hpp"
-#include "error.hpp"
-#include "field.hpp"
-#include "whole_number.hpp"
+#include "call.hpp"
 
-namespace rw {
+namespace rw::mex {
 
 // Memory for the frame's scratch copies, from the C++ heap (so a failure is
 // std::bad_alloc, never the host's own error), with huge pages requested for large blocks.
@@ -42,36 +40,9 @@ struct ScratchAllocator {
 template <typename T>
 using ScratchVector = std::vector<T, ScratchAllocator<T>>;
 
-// A read-only view of an array argument in column-major order.
-template <typename Element>
-struct ArrayView {
-    const Element* data = nullptr;
-    std::size_t rows = 0, cols = 0;
-    std::size_t count() const { return rows * cols; }
-};
-
-// A real array argument as doubles.
-using RealArray = ArrayView<double>;
-// A complex array argument as interleaved complex doubles.
-using ComplexArray = ArrayView<Complex>;
-
-// One field of a 1 x 1 struct output: a real scalar, a logical scalar or a text row.
-struct StructEntry {
-    enum Kind { NUMBER, LOGICAL, TEXT };
-    const char* name;
-    Kind kind;
-    double number = 0;
-    bool flag = false;
-    std::string text;
-
-    static StructEntry of(const char* name, double v) { return {name, NUMBER, v, false, {}}; }
-    static StructEntry of(const char* name, bool v) { return {name, LOGICAL, 0, v, {}}; }
-    static StructEntry of(const char* name, const std::string& v) { return {name, TEXT, 0, false, v}; }
-};
-
 // One call of a command. Everything it owns is released when it goes out of scope,
 // before the gateway raises an error to the host.
-class Call {
+class Call final : public rw::Call {
 public:
     Call(const CommandInfo& info, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
     Call(const Call&) = delete;
@@ -125,7 +96,7 @@ public:
     FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
-
+    double* newScalar(int outSlot) { return newReal(outSlot, 1, 1); }
     // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
     void newStruct(int outSlot, const std::vector<StructEntry>& entries);
     // Text to the host's console.
@@ -150,12 +121,21 @@ private:
     std::deque<NewField> newFields_;
 };
 
-using GatewayBody = void (*)(Call&);
-
 // Runs a command: banner and count checks, the scalar checks of its table row, then
 // `body` (field checks, outputs, computing routine). Every failure is raised to the
 // host here, once, after all memory owned by the call is released.
 void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                 GatewayBody body);
 
+}  // namespace rw::mex
+
+namespace rw {
+using mex::runGateway;
 }  // namespace rw
+
+// The last line of every gateway source, RW_GATEWAY(RWName, body), defines the plug-in's
+// entry point in the MEX build.
+#define RW_MEX_GATEWAY(NAME, ...)                                                       \
+    void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {      \
+        rw::mex::runGateway(#NAME, nlhs, plhs, nrhs, prhs, __VA_ARGS__);                \
+    }

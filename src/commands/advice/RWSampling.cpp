@@ -2,7 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "sampling.hpp"
 
 namespace {
@@ -61,6 +61,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWSampling", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWSampling, body)

@@ -1,6 +1,6 @@
 // F = RWBegin(size,lambda,N)
 #include "begin.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 #include <limits>
 
@@ -23,6 +23,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWBegin", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWBegin, body)

@@ -1,5 +1,5 @@
 // Fout = RWAxicon(phi,n1,x_shift,y_shift,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "thin_phase.hpp"
 
 namespace {
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWAxicon", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWAxicon, body)

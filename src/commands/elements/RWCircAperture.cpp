@@ -1,7 +1,4 @@
 // Fout = RWCircAperture(R,x_shift,y_shift,Fin)
 #include "mask_gateways.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWCircAperture", nlhs, plhs, nrhs, prhs,
-                   rw::circularBody<rw::Opening::Inside>);
-}
+RW_GATEWAY(RWCircAperture, rw::circularBody<rw::Opening::Inside>)

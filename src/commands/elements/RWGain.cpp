@@ -1,5 +1,5 @@
 // Fout = RWGain(Isat,gain,L,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "gain_sheet.hpp"
 
 namespace {
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWGain", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWGain, body)

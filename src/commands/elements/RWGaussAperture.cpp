@@ -1,7 +1,4 @@
 // Fout=RWGaussAperture(w,x_shift,y_shift,R,Fin)
 #include "mask_gateways.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWGaussAperture", nlhs, plhs, nrhs, prhs,
-                   rw::smoothBody<rw::SmoothShape::Gauss, rw::SmoothKind::Aperture>);
-}
+RW_GATEWAY(RWGaussAperture, rw::smoothBody<rw::SmoothShape::Gauss, rw::SmoothKind::Aperture>)

@@ -1,5 +1,5 @@
 // Fout = RWGaussHermite(n,m,A,w0,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "gauss_hermite.hpp"
 
 namespace {
@@ -20,6 +20,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWGaussHermite", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWGaussHermite, body)

@@ -1,5 +1,5 @@
 // Fout=RWIntAttenuator(R,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "smooth_amplitude.hpp"
 
 namespace {
@@ -15,6 +15,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWIntAttenuator", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWIntAttenuator, body)

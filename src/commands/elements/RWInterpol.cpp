@@ -1,5 +1,5 @@
 // Fout = RWInterpol(new_size,new_number,x_shift,y_shift,angle,magnification,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "interpol.hpp"
 
 #include <limits>
@@ -28,6 +28,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWInterpol", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWInterpol, body)

@@ -1,5 +1,5 @@
 // Fout=RWLens(f,x_shift,y_shift,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "thin_phase.hpp"
 
 namespace {
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWLens", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWLens, body)

@@ -1,5 +1,5 @@
 // Fout = RWRandomIntensity(seed,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "random.hpp"
 #include "random_screen.hpp"
 
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWRandomIntensity", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWRandomIntensity, body)

@@ -1,5 +1,5 @@
 // Fout = RWRandomPhase(seed,max,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "random.hpp"
 #include "random_screen.hpp"
 
@@ -17,6 +17,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWRandomPhase", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWRandomPhase, body)

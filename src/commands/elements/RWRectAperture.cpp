@@ -1,7 +1,4 @@
 // Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin)
 #include "mask_gateways.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWRectAperture", nlhs, plhs, nrhs, prhs,
-                   rw::rectangularBody<rw::Opening::Inside>);
-}
+RW_GATEWAY(RWRectAperture, rw::rectangularBody<rw::Opening::Inside>)

@@ -1,5 +1,5 @@
 // Fout=RWTilt(tx,ty,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "thin_phase.hpp"
 
 namespace {
@@ -15,6 +15,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWTilt", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWTilt, body)

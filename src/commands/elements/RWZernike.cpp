@@ -1,5 +1,5 @@
 // Fout = RWZernike(n,m,R,A,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "zernike.hpp"
 
 namespace {
@@ -18,6 +18,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWZernike", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWZernike, body)

@@ -3,7 +3,7 @@
 // Each body takes the field check of Fin first, then its scalars, then Fin's samples.
 #pragma once
 
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "hard_edge.hpp"
 #include "smooth_amplitude.hpp"
 

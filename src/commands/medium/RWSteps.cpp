@@ -1,7 +1,7 @@
 // Fout=RWSteps(dz, Nsteps, n, Fin)
 #include <limits>
 
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "steps.hpp"
 
 namespace {
@@ -35,6 +35,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWSteps", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWSteps, body)

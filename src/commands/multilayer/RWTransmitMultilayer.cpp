@@ -7,6 +7,4 @@ void body(rw::Call& call) { rw::runStackCommand(call, rw::StackCoefficient::Tran
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWTransmitMultilayer", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWTransmitMultilayer, body)

@@ -2,7 +2,7 @@
 // RWTransmitMultilayer share; they differ only in the coefficient they apply.
 #pragma once
 
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "multilayer.hpp"
 
 namespace rw {

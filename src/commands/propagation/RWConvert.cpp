@@ -1,6 +1,6 @@
 // Fout = RWConvert(Fin)
 #include "convert.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -14,6 +14,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWConvert", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWConvert, body)

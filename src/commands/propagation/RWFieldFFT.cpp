@@ -1,6 +1,6 @@
 // Fout=RWFieldFFT(Dir,Fin)
 #include "field_fft.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -15,6 +15,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWFieldFFT", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWFieldFFT, body)

@@ -1,6 +1,6 @@
 // Fout = RWForvard(z,Fin)
 #include "forvard.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -14,6 +14,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWForvard", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWForvard, body)

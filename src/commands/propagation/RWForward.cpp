@@ -3,7 +3,7 @@
 #include <new>
 
 #include "direct_integration.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -24,6 +24,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWForward", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWForward, body)

@@ -1,6 +1,6 @@
 // Fout = RWFresnel(z,Fin)
 #include "convolution_step.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWFresnel", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWFresnel, body)

@@ -1,5 +1,5 @@
 // Fout = RWLensForvard(f,z,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "spherical.hpp"
 
 namespace {
@@ -15,6 +15,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWLensForvard", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWLensForvard, body)

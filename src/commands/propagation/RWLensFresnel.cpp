@@ -1,5 +1,5 @@
 // Fout = RWLensFresnel(f,z,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "lens_fresnel.hpp"
 
 namespace {
@@ -16,6 +16,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWLensFresnel", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWLensFresnel, body)

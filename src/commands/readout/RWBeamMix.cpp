@@ -1,6 +1,6 @@
 // Fout = RWBeamMix(Fin1,Fin2)
 #include "beam_mix.hpp"
-#include "frame.hpp"
+#include "gateway.hpp"
 
 namespace {
 
@@ -19,6 +19,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWBeamMix", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWBeamMix, body)

@@ -1,5 +1,5 @@
 // Intens = RWIntensity(flag,Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "intensity.hpp"
 
 namespace {
@@ -17,6 +17,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWIntensity", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWIntensity, body)

@@ -1,7 +1,4 @@
 // Fout = RWMultIntensity(Intens, Fin)
 #include "profile_gateway.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWMultIntensity", nlhs, plhs, nrhs, prhs,
-                   rw::profileGatewayBody<rw::ProfileEffect::MultiplyIntensity>);
-}
+RW_GATEWAY(RWMultIntensity, rw::profileGatewayBody<rw::ProfileEffect::MultiplyIntensity>)

@@ -1,7 +1,4 @@
 // Fout = RWMultPhase(Phase, Fin)
 #include "profile_gateway.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWMultPhase", nlhs, plhs, nrhs, prhs,
-                   rw::profileGatewayBody<rw::ProfileEffect::MultiplyPhase>);
-}
+RW_GATEWAY(RWMultPhase, rw::profileGatewayBody<rw::ProfileEffect::MultiplyPhase>)

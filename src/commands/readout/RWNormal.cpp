@@ -1,5 +1,5 @@
 // [Fout,NC] = RWNormal(Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "normal.hpp"
 
 namespace {
@@ -10,12 +10,10 @@ enum { FOUT, NC };
 void body(rw::Call& call) {
     const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::FieldOut& out = call.newField(in);
-    double* nc = call.newReal(NC, 1, 1);
+    double* nc = call.newScalar(NC);
     *nc = rw::normalizeField(in, out);
 }
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWNormal", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWNormal, body)

@@ -1,5 +1,5 @@
 // Phase = RWPhase(Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "phase.hpp"
 
 namespace {
@@ -13,6 +13,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWPhase", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWPhase, body)

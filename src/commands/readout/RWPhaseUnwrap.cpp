@@ -1,5 +1,5 @@
 // PhaseOut = RWPhaseUnwrap(K,PhaseIn)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "phase_unwrap.hpp"
 
 namespace {
@@ -19,6 +19,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWPhaseUnwrap", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWPhaseUnwrap, body)

@@ -1,5 +1,5 @@
 // Fout = RWPolarizer(Phi,Fx,Fy)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "polarizer.hpp"
 
 namespace {
@@ -17,6 +17,4 @@ void body(rw::Call& call) {
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWPolarizer", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWPolarizer, body)

@@ -1,5 +1,5 @@
 // SR = RWStrehl(Fin)
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "strehl.hpp"
 
 namespace {
@@ -8,12 +8,10 @@ enum { FIN };
 
 void body(rw::Call& call) {
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    double* sr = call.newReal(0, 1, 1);
+    double* sr = call.newScalar(0);
     *sr = rw::strehlRatio(in);
 }
 
 }  // namespace
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWStrehl", nlhs, plhs, nrhs, prhs, body);
-}
+RW_GATEWAY(RWStrehl, body)

@@ -1,7 +1,4 @@
 // Fout = RWSubPhase(Phase, Fin)
 #include "profile_gateway.hpp"
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    rw::runGateway("RWSubPhase", nlhs, plhs, nrhs, prhs,
-                   rw::profileGatewayBody<rw::ProfileEffect::SubstitutePhase>);
-}
+RW_GATEWAY(RWSubPhase, rw::profileGatewayBody<rw::ProfileEffect::SubstitutePhase>)

@@ -2,7 +2,7 @@
 // the field check on argument 2, then the profile's shape, then the profile's values.
 #pragma once
 
-#include "frame.hpp"
+#include "gateway.hpp"
 #include "profile.hpp"
 
 namespace rw {

@@ -1,0 +1,116 @@
+// One call of a command as its gateway body sees it, whatever the host: the arguments,
+// the field check, the outputs. Each host implements it once (the MEX frame over mxArray,
+// the Python binding over NumPy arrays); gateway bodies are written against this class
+// only, so one body serves both hosts. Host-free: no host header is included here.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "command_table.hpp"
+#include "error.hpp"
+#include "field.hpp"
+#include "whole_number.hpp"
+
+namespace rw {
+
+// A read-only view of an array argument in column-major order.
+template <typename Element>
+struct ArrayView {
+    const Element* data = nullptr;
+    std::size_t rows = 0, cols = 0;
+    std::size_t count() const { return rows * cols; }
+};
+
+// A real array argument as doubles.
+using RealArray = ArrayView<double>;
+// A complex array argument as interleaved complex doubles.
+using ComplexArray = ArrayView<Complex>;
+
+// One field of a 1 x 1 struct output (a dict in Python): a real scalar, a logical scalar
+// or a text row.
+struct StructEntry {
+    enum Kind { NUMBER, LOGICAL, TEXT };
+    const char* name;
+    Kind kind;
+    double number = 0;
+    bool flag = false;
+    std::string text;
+
+    static StructEntry of(const char* name, double v) { return {name, NUMBER, v, false, {}}; }
+    static StructEntry of(const char* name, bool v) { return {name, LOGICAL, 0, v, {}}; }
+    static StructEntry of(const char* name, const std::string& v) { return {name, TEXT, 0, false, v}; }
+};
+
+// Everything a call owns is released when the host's implementation goes out of scope,
+// before the host's runner raises an error. Arguments are numbered from 0.
+class Call {
+public:
+    Call() = default;
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+    virtual ~Call() = default;
+
+    // Value of a scalar argument: the real part of its first element, 0 for an empty
+    // array. Arguments outside the scalar check are read the same way; a non-numeric
+    // one is refused.
+    virtual double scalar(int i) const = 0;
+    long long whole(int i) const { return truncateToWhole(scalar(i)); }
+
+    // Stage 1 of the field check: a full double matrix. A real one passes too (Octave
+    // drops an all-zero imaginary part) and is read with zero imaginary part.
+    virtual void checkFieldKind(int i, const char* message = kNotAField) const = 0;
+    // Stage 2: N rows, N + 1 columns, N >= 5 and slot 2 truncated equal to N.
+    // Returns N without looking at the samples.
+    virtual int fieldSize(int i, const char* message = kNotAField) const = 0;
+    // Stage 2 and the samples and parameters of a field argument.
+    virtual FieldIn field(int i, const char* message = kNotAField) = 0;
+    // The same, without converting a real field: its samples come as `realSamples`.
+    virtual FieldIn fieldAsStored(int i, const char* message = kNotAField) = 0;
+
+    // A real array argument (any numeric or logical class), converted to doubles where
+    // needed; its imaginary part, if any, is ignored. Anything else fails with `message`.
+    virtual RealArray realArray(int i, const char* message) = 0;
+    // A numeric or logical array argument (any class) as complex doubles; imaginary parts
+    // 0 where it has none. Anything else fails with `message`.
+    virtual ComplexArray complexArray(int i, const char* message) = 0;
+    // The five tests of the scalar check, for commands that raise messages of their own.
+    virtual bool isRealScalar(int i) const = 0;
+    // A full double array of one element, real or complex.
+    virtual bool isDoubleScalar(int i) const = 0;
+    // The host's row and column counts (columns: the product of all trailing dimensions).
+    virtual std::size_t rows(int i) const = 0;
+    virtual std::size_t columns(int i) const = 0;
+    // True when argument i is a two-dimensional array of exactly rows x cols elements
+    // (of any class); lets a command check a shape before converting any data.
+    virtual bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const = 0;
+    // True when argument i holds an imaginary part (of any numeric class).
+    virtual bool isComplex(int i) const = 0;
+
+    // A new zero-filled field in output slot `outSlot`; its parameter column is written
+    // from `params` once the body has finished.
+    virtual FieldOut& newField(int outSlot, int n, const GridParams& params) = 0;
+    // The usual output: same grid as the input, parameters copied.
+    FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
+    // A new zero-filled real matrix in output slot `outSlot`.
+    virtual double* newReal(int outSlot, std::size_t rows, std::size_t cols) = 0;
+    // A new real number in output slot `outSlot` (a 1 x 1 matrix in Octave, a float in
+    // Python), 0 until the body writes it.
+    virtual double* newScalar(int outSlot) = 0;
+    // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
+    virtual void newStruct(int outSlot, const std::vector<StructEntry>& entries) = 0;
+    // Text to the host's console.
+    virtual void print(const std::string& text) const = 0;
+    // The number of outputs the caller asked for (0 for a bare call where the command
+    // accepts one).
+    virtual int outputsRequested() const = 0;
+
+    // Writes the parameter columns of the new fields; called by the host's runner.
+    virtual void finish() = 0;
+};
+
+// A command's gateway body: the steps after the counts and the scalar checks.
+using GatewayBody = void (*)(Call&);
+
+}  // namespace rw

@@ -1,0 +1,18 @@
+// What a gateway source includes: the host-neutral call and the registration line.
+// Each gateway source RWName.cpp holds one body, `void body(rw::Call&)`, and ends with
+// RW_GATEWAY(RWName, body). The same source is compiled once per host: in the MEX build
+// (RW_HOST_MEX) the line defines the plug-in's mexFunction, in the Python build
+// (RW_HOST_PYTHON) it registers the body as the module's function RWName.
+#pragma once
+
+#include "call.hpp"
+
+#if defined(RW_HOST_MEX)
+#include "frame.hpp"
+#define RW_GATEWAY(NAME, ...) RW_MEX_GATEWAY(NAME, __VA_ARGS__)
+#elif defined(RW_HOST_PYTHON)
+#include "python_registry.hpp"
+#define RW_GATEWAY(NAME, ...) RW_PYTHON_GATEWAY(NAME, __VA_ARGS__)
+#else
+#error "Build gateways with RW_HOST_MEX or RW_HOST_PYTHON defined"
+#endif
