@@ -20,10 +20,10 @@ def sources(pattern):
     return sorted(glob.glob(os.path.join(SRC, pattern)))
 
 
-gateways = sources("commands/*/RW*.cpp")
-core = [os.path.join(SRC, "common", "command_table.cpp")] + sources("numerics/*.cpp") + \
-       [s for s in sources("commands/*/*.cpp") if s not in gateways]
-help_files = sources("commands/*/RW*.m")
+gateways = sources("gateways/*/RW*.cpp")
+core = [os.path.join(SRC, "core", "command_table.cpp")] + sources("core/numerics/*.cpp") + \
+       sources("core/commands/*/*.cpp")
+help_files = sources("gateways/*/RW*.m")
 
 
 class BuildWithHelpTexts(build_ext):
@@ -44,8 +44,8 @@ class BuildWithHelpTexts(build_ext):
 extension = Pybind11Extension(
     "raywright._raywright",
     [os.path.join(BINDING, "module.cpp"), os.path.join(BINDING, "python_call.cpp")] + gateways + core,
-    include_dirs=[SRC, os.path.join(SRC, "common"), os.path.join(SRC, "numerics"), BINDING,
-                  numpy.get_include()] + sorted(glob.glob(os.path.join(SRC, "commands", "*"))),
+    include_dirs=[os.path.join(SRC, "core"), os.path.join(SRC, "core", "numerics"), os.path.join(SRC, "gateways"),
+                  BINDING, numpy.get_include()] + sorted(glob.glob(os.path.join(SRC, "core", "commands", "*"))),
     define_macros=[("RW_HOST_PYTHON", "1")],
     libraries=["fftw3"],
     extra_compile_args=["-O3"],

@@ -15,19 +15,19 @@ function build_with_mex (out_dir)
   if ~exist (out_dir, 'dir')
     mkdir (out_dir);
   end
-  groups = dir (fullfile (src, 'commands'));
+  groups = dir (fullfile (src, 'gateways'));
   groups = groups([groups.isdir] & ~strncmp ({groups.name}, '.', 1));
-  includes = {'-DRW_HOST_MEX', ['-I' src], ['-I' fullfile(src, 'common')], ['-I' fullfile(src, 'numerics')]};
-  core = [list_sources(fullfile (src, 'numerics'), '*.cpp'), ...
-          {fullfile(src, 'common', 'command_table.cpp'), fullfile(src, 'common', 'frame.cpp')}];
+  core_dir = fullfile (src, 'core');
+  includes = {'-DRW_HOST_MEX', ['-I' core_dir], ['-I' fullfile(core_dir, 'numerics')], ...
+              ['-I' fullfile(src, 'gateways')], ['-I' fullfile(src, 'mex')]};
+  core = [list_sources(fullfile (core_dir, 'numerics'), '*.cpp'), ...
+          {fullfile(core_dir, 'command_table.cpp'), fullfile(src, 'mex', 'frame.cpp')}];
   gateways = {};
   for g = 1:numel (groups)
-    group_dir = fullfile (src, 'commands', groups(g).name);
-    includes{end + 1} = ['-I' group_dir];
-    routines = list_sources (group_dir, '*.cpp');
-    is_gateway = strncmp (cellfun (@file_name, routines, 'UniformOutput', false), 'RW', 2);
-    core = [core, routines(~is_gateway)];
-    gateways = [gateways, routines(is_gateway)];
+    routine_dir = fullfile (core_dir, 'commands', groups(g).name);
+    includes{end + 1} = ['-I' routine_dir];
+    core = [core, list_sources(routine_dir, '*.cpp')];
+    gateways = [gateways, list_sources(fullfile (src, 'gateways', groups(g).name), 'RW*.cpp')];
   end
   in_octave = exist ('OCTAVE_VERSION', 'builtin') ~= 0;
   for k = 1:numel (gateways)
@@ -40,7 +40,7 @@ function build_with_mex (out_dir)
     end
     copyfile (fullfile (fileparts (gateways{k}), [name '.m']), out_dir);
   end
-  copyfile (fullfile (src, 'Contents.m'), out_dir);
+  copyfile (fullfile (src, 'mex', 'Contents.m'), out_dir);
 end
 
 function files = list_sources (folder, pattern)

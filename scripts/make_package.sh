@@ -14,26 +14,25 @@ pkg="$stage/raywright"
 mkdir -p "$pkg/inst" "$pkg/src"
 
 cp "$root/package/DESCRIPTION" "$root/package/COPYING" "$pkg/"
-cp -r "$root/src/common" "$root/src/numerics" "$root/src/commands" "$pkg/src/"
+cp -r "$root/src/core" "$root/src/gateways" "$root/src/mex" "$pkg/src/"
 cp "$root/package/Makefile.src" "$pkg/src/Makefile"
 find "$pkg/src" -name 'RW*.m' -exec mv {} "$pkg/inst/" \;
-cp "$root"/src/display/RW*.m "$pkg/inst/"        # commands written in Octave
-cp "$root/src/Contents.m" "$pkg/inst/"
-cp "$root/src/Contents.m" "$pkg/inst/raywright.m"   # so `help raywright` lists the commands
+mv "$pkg/src/mex/Contents.m" "$pkg/inst/"
+cp "$pkg/inst/Contents.m" "$pkg/inst/raywright.m"   # so `help raywright` lists the commands
 cp "$root"/tests/octave/helpers/*.m "$build/tests/rw_command_table.m" "$pkg/inst/"
 cp "$root"/tests/octave/test_*.m "$pkg/inst/"
 
 # INDEX: the commands by group, from the source tree.
 {
   echo "raywright >> Raywright optical toolbox"
-  for group in "$root"/src/commands/*/; do
+  for group in "$root"/src/gateways/*/; do
     echo "$(basename "$group")"
     for gateway in "$group"RW*.cpp; do
       echo "  $(basename "$gateway" .cpp)"
     done
   done
   echo "display"
-  for command in "$root"/src/display/RW*.m; do
+  for command in "$root"/src/mex/display/RW*.m; do
     echo "  $(basename "$command" .m)"
   done
 } > "$pkg/INDEX"
