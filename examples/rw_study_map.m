@@ -49,8 +49,13 @@ function results = rw_study_map (runner, task, inputs, threads)
       threads = 1;
     end
     guarded = @(input) rw_study_guard (task, threads, input);
-    outcomes = netcellfun (runner, guarded, inputs, 'UniformOutput', false, ...
-                           'VerboseLevel', 0);
+    try
+      outcomes = netcellfun (runner, guarded, inputs, 'UniformOutput', false, ...
+                             'VerboseLevel', 0);
+    catch err
+      error ('rw_study_map: the cluster sweep failed (a server stopped or the network broke): %s', ...
+             err.message);
+    end
   else
     error ('rw_study_map: runner must be ''serial'', a number of workers or a pconnect connections object');
   end
