@@ -55,9 +55,6 @@ stop_servers() {
   for pid in "${daemons[@]}"; do
     kill -TERM "$pid" 2>/dev/null || true
   done
-  for host in "${hosts[@]}"; do
-    rm -f "/tmp/.octave-$host.pid" "/tmp/octave_error-$host"_*.log
-  done
   for pid in "${holders[@]}"; do
     kill "$pid" 2>/dev/null || true
   done
@@ -90,6 +87,9 @@ finish() {
     kill -KILL $(echo "$left" | awk '{ print $1 }') 2>/dev/null || true
     status=1
   fi
+  for host in "${hosts[@]}"; do      # a server's pid file and error logs are named by its host
+    rm -f "/tmp/.octave-$host.pid" "/tmp/octave_error-$host.log" "/tmp/octave_error-$host"_*.log
+  done
   rm -rf "$scratch"
   exit $status
 }
