@@ -137,9 +137,8 @@ if [[ $(id -u) -eq 0 ]]; then
   fi
 
   # Two machines, each a network and host-name namespace with its own address on a
-  # bridge; the client keeps the first address. (A client and a server cannot share a
-  # network: both use the data port.) A server looks up the name of every peer, so the
-  # names go into an /etc/hosts of this test's own mount namespace.
+  # bridge; the client keeps the first address. A server looks up the name of every
+  # peer, so the names go into an /etc/hosts of this test's own mount namespace.
   ip link set lo up
   hostname "rw-cluster-client-$id_tag"
   { cat /etc/hosts; echo "10.203.0.1 rw-cluster-client-$id_tag"
