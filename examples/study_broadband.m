@@ -71,7 +71,8 @@ function I = focal_intensity (setup, lambda)
 end
 
 function draw (result, folder)
-  % Two maps on a logarithmic scale and a profile through the centre of both.
+  % A profile through the centre of both patterns and their maps on a logarithmic scale
+  % (the profile first: gnuplot then keeps its logarithmic axis out of the colour bars).
   h = rw_study_figure ();
   um = result.x * 1e6;
   mono = result.mono / max (result.mono(:));
@@ -81,6 +82,17 @@ function draw (result, folder)
   maps = {mono, sprintf('Monochromatic, %.0f nm', result.mono_lambda * 1e9); ...
           broad, sprintf('%d wavelengths, %.0f-%.0f nm', numel (result.lambda), ...
                          result.lambda(1) * 1e9, result.lambda(end) * 1e9)};
+  axes ('position', [0.10, 0.08, 0.82, 0.27]);
+  row = fix (numel (um) / 2) + 1;
+  semilogy (um, max (mono(row, :), 1e-6), 'b-', um, max (broad(row, :), 1e-6), 'r-', ...
+            'linewidth', 1.5);
+  axis ([um(1) um(end) 1e-5 1.5]);
+  grid on;
+  xlabel ('x (\mum)'); ylabel ('I / I_{max} at y = 0');
+  title ('Profile through the centre');
+  legend ({sprintf('%.0f nm', result.mono_lambda * 1e9), 'white light'}, 'location', 'northwest');
+  legend ('boxoff');
+  set (gca, 'fontsize', 8);
   for k = 1:2
     axes ('position', [0.09 + 0.48 * (k - 1), 0.46, 0.32, 0.46]);
     imagesc (um, um, log10 (max (maps{k, 1}, 10 ^ floor_db)), [floor_db 0]);
@@ -91,16 +103,5 @@ function draw (result, folder)
     ylabel (c, 'log_{10} I / I_{max}');
     set ([gca c], 'fontsize', 8);
   end
-  axes ('position', [0.10, 0.08, 0.82, 0.27]);
-  row = fix (numel (um) / 2) + 1;
-  semilogy (um, max (mono(row, :), 1e-6), 'b-', um, max (broad(row, :), 1e-6), 'r-', ...
-            'linewidth', 1.5);
-  axis ([um(1) um(end) 1e-5 1.5]);
-  grid on;
-  xlabel ('x (\mum)'); ylabel ('I / I_{max} at y = 0');
-  title ('Profile through the centre');
-  legend ({sprintf('%.0f nm', result.mono_lambda * 1e9), 'white light'}, 'location', 'northeast');
-  legend ('boxoff');
-  set (gca, 'fontsize', 8);
   rw_study_figure (h, folder, 'study_broadband', [960 760]);
 end

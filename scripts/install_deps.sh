@@ -8,7 +8,7 @@ packages=(
   octave liboctave-dev libfftw3-dev
   libgtest-dev libbenchmark-dev
   gnuplot-nox fonts-freefont-otf ghostscript
-  octave-parallel
+  octave-parallel iproute2
 )
 
 missing=()
