@@ -8,10 +8,10 @@
 # pconnect always reaches the package's fixed ports (12502 commands, 12501 data) and a
 # server keeps its pid in /tmp/.octave-<host name>.pid. So, as root, the test runs in
 # namespaces of its own: a network (its ports and addresses collide with nobody's), a
-# host name (its own pid file) and process ids (nothing it starts can outlive it). Two
-# servers: one beside the client, one in a second network namespace joined to the first
-# by a virtual ethernet pair. Not as root (a user's machine): one server as the current
-# user on the loopback, if the package's ports are free; otherwise the test is skipped.
+# host name (its own pid file) and process ids (nothing it starts can outlive it), and
+# two server machines, each a network namespace of its own on a bridge with the client.
+# Not as root (a user's machine), or where namespaces are refused: one server on the
+# loopback, if the package's ports are free; else the test is skipped.
 set -euo pipefail
 skip=77
 here=$(cd "$(dirname "$0")" && pwd)
@@ -29,8 +29,11 @@ if [[ -z $pserver || -z $octave_cli ]]; then
 fi
 
 if [[ $(id -u) -eq 0 && -z ${RW_CLUSTER_ID:-} ]]; then
-  export RW_CLUSTER_ID=$$
-  exec unshare --net --uts --pid --mount-proc --kill-child bash "$0" "$@"
+  if unshare --net --uts --pid --mount-proc --kill-child true 2>/dev/null; then
+    export RW_CLUSTER_ID=$$
+    exec unshare --net --uts --pid --mount-proc --kill-child bash "$0" "$@"
+  fi
+  echo "no namespaces here (a container?): one server on the loopback"
 fi
 
 id_tag=${RW_CLUSTER_ID:-$$}
@@ -61,13 +64,14 @@ stop_servers() {
   daemons=(); holders=()
 }
 
-# The processes left besides this script, its own commands and the user's others.
+# The processes left besides this script and its own commands (in namespaces), or the
+# server user's Octave processes that were not there before (on the loopback).
 strays() {
   if [[ -n ${inside:-} ]]; then
     ps -eo pid=,comm= > "$scratch/processes"
     awk -v me=$$ -v shell=$BASHPID '$1 != me && $1 != shell && $2 != "ps"' "$scratch/processes"
-  else
-    ps -u "$(id -u)" -o pid=,comm= > "$scratch/processes"
+  elif [[ -e $scratch/before ]]; then
+    ps -u "$server_uid" -o pid=,comm= > "$scratch/processes" || true
     awk 'NR == FNR { before[$1] = 1; next } !($1 in before) && $2 ~ /octave/' \
         "$scratch/before" "$scratch/processes"
   fi
@@ -115,18 +119,20 @@ run_client() {
   timeout -k 5 120 "${octave_run[@]}" "$here/cluster_client.m" "$mex_dir" "$examples" "$@"
 }
 
+# A server refuses to run as root: then it runs as the system's nobody, or a user of our own.
+as_user=()
+server_uid=$(id -u)
 if [[ $(id -u) -eq 0 ]]; then
-  inside=1
-  # A server refuses to run as root: the system's nobody, or a user of our own.
   user=nobody
   if ! id -u "$user" >/dev/null 2>&1; then
     user=raywright-cluster
     id -u "$user" >/dev/null 2>&1 ||
       useradd --system --no-create-home --shell /usr/sbin/nologin "$user"
   fi
+  server_uid=$(id -u "$user")
   mkdir -p "$scratch/home"
-  chown "$(id -u "$user"):$(id -g "$user")" "$scratch/home"
-  as_user=(setpriv --reuid="$(id -u "$user")" --regid="$(id -g "$user")" --clear-groups
+  chown "$server_uid:$(id -g "$user")" "$scratch/home"
+  as_user=(setpriv --reuid="$server_uid" --regid="$(id -g "$user")" --clear-groups
            env HOME="$scratch/home")
   # The servers read the plug-ins and the studies; copy them where they can.
   if ! "${as_user[@]}" test -r "$mex_dir/RWBegin.mex" ||
@@ -135,7 +141,10 @@ if [[ $(id -u) -eq 0 ]]; then
     chmod -R a+rX "$scratch/mex" "$scratch/examples"
     mex_dir=$scratch/mex; examples=$scratch/examples
   fi
+fi
 
+if [[ $(id -u) -eq 0 && -n ${RW_CLUSTER_ID:-} ]]; then
+  inside=1
   # Two machines, each a network and host-name namespace with its own address on a
   # bridge; the client keeps the first address. A server looks up the name of every
   # peer, so the names go into an /etc/hosts of this test's own mount namespace.
@@ -186,13 +195,12 @@ if [[ $(id -u) -eq 0 ]]; then
   kill -KILL "${victims[@]}"
   wait "$client"
 else
-  # A user's machine: one server as this user on the loopback, the package's ports.
+  # A user's machine: one server on the loopback, the package's ports.
   if ss -ltnH '( sport = :12501 or sport = :12502 )' | grep -q .; then
     echo "skipped: the parallel package's ports 12501/12502 are in use on this machine"
     exit $skip
   fi
-  ps -u "$(id -u)" -o pid= > "$scratch/before"
-  as_user=()
+  ps -u "$server_uid" -o pid= > "$scratch/before" || true      # none yet: status 1
   start_server "$(hostname)"
   cd "$scratch"
   run_client study localhost
