@@ -17,6 +17,12 @@ skip=77
 here=$(cd "$(dirname "$0")" && pwd)
 mex_dir=$(cd "${1:?usage: run_cluster_test.sh MEX_DIR}" && pwd)
 examples=$(cd "$here/../../examples" && pwd)
+# Plug-ins built with the sanitizers need their runtimes preloaded in every Octave that
+# loads them, and the workers of a server start without it.
+if [[ ${LD_PRELOAD:-} == *libasan* ]]; then
+  echo "skipped: sanitizer build (the servers' workers start without the preload)"
+  exit $skip
+fi
 octave_run=(octave --no-gui --norc --quiet --no-window-system)
 octave_cli=$(command -v octave-cli || true)
 pserver=""
@@ -92,6 +98,11 @@ finish() {
     status=1
   fi
   for host in "${hosts[@]}"; do      # a server's pid file and error logs are named by its host
+    if [[ $status -ne 0 ]]; then
+      for log in "/tmp/octave_error-$host"*.log; do
+        [[ -s $log ]] && { echo "== $log"; cat "$log"; }
+      done
+    fi
     rm -f "/tmp/.octave-$host.pid" "/tmp/octave_error-$host.log" "/tmp/octave_error-$host"_*.log
   done
   rm -rf "$scratch"

@@ -8,10 +8,17 @@
 %! pkg load parallel;
 
 %!function kids = worker_processes ()
-%!  ## The processes this Octave has started and that still run.
-%!  [~, out] = system (sprintf ('ps --ppid %d -o comm=', getpid ()));
-%!  kids = strsplit (strtrim (out), "\n");
-%!  kids = kids(! ismember (kids, {'', 'sh', 'ps'}));
+%!  ## The processes this Octave has started and that still run, read from /proc (no
+%!  ## program of our own joins them; ps hangs under the sanitizers' preload).
+%!  kids = {};
+%!  for entry = glob ('/proc/[0-9]*/stat').'
+%!    stat = fileread (entry{1});
+%!    after = strtrim (stat(find (stat == ')', 1, 'last') + 1:end));
+%!    fields = strsplit (after, ' ');
+%!    if (str2double (fields{2}) == getpid () && ! strcmp (fields{1}, 'Z'))
+%!      kids{end + 1} = stat;
+%!    end
+%!  end
 %!endfunction
 
 %!test
