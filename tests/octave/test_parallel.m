@@ -12,7 +12,11 @@
 %!  ## program of our own joins them; ps hangs under the sanitizers' preload).
 %!  kids = {};
 %!  for entry = glob ('/proc/[0-9]*/stat').'
-%!    stat = fileread (entry{1});
+%!    try
+%!      stat = fileread (entry{1});
+%!    catch
+%!      continue;                      # the process has just ended
+%!    end
 %!    after = strtrim (stat(find (stat == ')', 1, 'last') + 1:end));
 %!    fields = strsplit (after, ' ');
 %!    if (str2double (fields{2}) == getpid () && ! strcmp (fields{1}, 'Z'))
