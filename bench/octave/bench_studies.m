@@ -52,7 +52,9 @@ function [conns, stop] = loopback_cluster (mex_dir, examples, jobs)
     pause (0.1);
   end
   pid = str2double (fileread (pidfile));
-  stop = @() system (sprintf ('kill %d; rm -f "%s"; rm -rf "%s"', pid, pidfile, home));
+  % The server's pid file and error logs are named by its host.
+  stop = @() system (sprintf ('kill %d; sleep 0.5; rm -f "%s" /tmp/octave_error-%s*.log; rm -rf "%s"', ...
+                              pid, pidfile, strtrim (host), home));
   conns = pconnect ({'localhost'}, struct ('use_tls', false));
   reval (sprintf ("addpath ('%s', '%s');", mex_dir, examples), conns);
   network_set (conns, 'nlocaljobs', jobs);

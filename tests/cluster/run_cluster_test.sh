@@ -2,7 +2,8 @@
 # A real cluster on this machine: octave-pserver processes of the parallel package under
 # an unprivileged user, a client that runs the studies on them with netcellfun and
 # compares with the serial run (cluster_client.m), then a server killed in the middle of
-# a sweep, which must end the sweep with an error on the client, not a hang.
+# a sweep, which must end the sweep with an error on the client, not a hang; and no
+# process may be left.
 #   run_cluster_test.sh MEX_DIR
 #
 # pconnect always reaches the package's fixed ports (12502 commands, 12501 data) and a
@@ -59,6 +60,14 @@ machine_processes() {   # the processes in the network namespace of process $1, 
   return 0
 }
 
+descendants() {         # every process below process $1
+  local child
+  for child in $(ps -o pid= --ppid "$1" 2>/dev/null); do
+    echo "$child"
+    descendants "$child"
+  done
+}
+
 stop_servers() {
   local pid
   for pid in "${daemons[@]}"; do
@@ -78,7 +87,7 @@ strays() {
     awk -v me=$$ -v shell=$BASHPID '$1 != me && $1 != shell && $2 != "ps"' "$scratch/processes"
   elif [[ -e $scratch/before ]]; then
     ps -u "$server_uid" -o pid=,comm= > "$scratch/processes" || true
-    awk 'NR == FNR { before[$1] = 1; next } !($1 in before) && $2 ~ /octave/' \
+    awk 'FILENAME == ARGV[1] { before[$1] = 1; next } !($1 in before) && $2 ~ /octave/' \
         "$scratch/before" "$scratch/processes"
   fi
 }
@@ -128,6 +137,42 @@ start_server() {
 
 run_client() {
   timeout -k 5 120 "${octave_run[@]}" "$here/cluster_client.m" "$mex_dir" "$examples" "$@"
+}
+
+# dies_mid_sweep VICTIMS HOST...: a sweep starts on the cluster, then every process that
+# the function VICTIMS names dies at once; the client must end its sweep with an error.
+dies_mid_sweep() {
+  local victims_of=$1; shift
+  local marker=$scratch/sweep-started tries
+  run_client dies "$marker" "$@" &
+  client=$!
+  for tries in $(seq 600); do
+    [[ -e $marker ]] && break
+    kill -0 "$client" 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+  local victims=($($victims_of))
+  echo "killing a server in the middle of the sweep: processes ${victims[*]}"
+  kill -KILL "${victims[@]}"
+  wait "$client"
+}
+
+second_machine() {      # every process on the second server machine
+  machine_processes "${holders[1]}"
+}
+
+# The server user's new Octave processes but the client's. (A server hands its Octave a
+# clean environment and no common ancestor, so nothing finer marks them; on the loopback
+# only one server can hold the package's ports.)
+loopback_server() {
+  local client_tree=" $client $(descendants "$client" | tr '\n' ' ') "
+  ps -u "$server_uid" -o pid=,comm= > "$scratch/processes" || true
+  awk 'FILENAME == ARGV[1] { before[$1] = 1; next } !($1 in before) && $2 ~ /octave/ { print $1 }' \
+      "$scratch/before" "$scratch/processes" |
+    while read -r pid; do
+      [[ $client_tree == *" $pid "* ]] || echo "$pid"
+    done
 }
 
 # A server refuses to run as root: then it runs as the system's nobody, or a user of our own.
@@ -192,28 +237,23 @@ if [[ $(id -u) -eq 0 && -n ${RW_CLUSTER_ID:-} ]]; then
   run_client study "${machines[@]}"
 
   # The second machine dies in the middle of a sweep: every process on it, at once.
-  marker=$scratch/sweep-started
-  run_client dies "$marker" "${machines[@]}" &
-  client=$!
-  for tries in $(seq 600); do
-    [[ -e $marker ]] && break
-    kill -0 "$client" 2>/dev/null || break
-    sleep 0.1
-  done
-  sleep 1
-  victims=($(machine_processes "${holders[1]}"))
-  echo "killing the server at ${machines[1]}: processes ${victims[*]}"
-  kill -KILL "${victims[@]}"
-  wait "$client"
+  dies_mid_sweep second_machine "${machines[@]}"
 else
-  # A user's machine: one server on the loopback, the package's ports.
-  if ss -ltnH '( sport = :12501 or sport = :12502 )' | grep -q .; then
+  # A user's machine: one server on the loopback, the package's ports. The server cannot
+  # bind them while connections of an earlier one linger (TIME_WAIT, up to a minute).
+  ports="( sport = :12501 or sport = :12502 )"
+  if ss -ltnH "$ports" | grep -q .; then
     echo "skipped: the parallel package's ports 12501/12502 are in use on this machine"
     exit $skip
   fi
+  for tries in $(seq 90); do
+    ss -tanH "$ports" | grep -q . || break
+    sleep 1
+  done
   ps -u "$server_uid" -o pid= > "$scratch/before" || true      # none yet: status 1
   start_server "$(hostname)"
   cd "$scratch"
   run_client study localhost
+  dies_mid_sweep loopback_server localhost
 fi
 echo "cluster test passed"
