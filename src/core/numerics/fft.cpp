@@ -225,19 +225,25 @@ void rowPass(Complex* data, int length, int count, int ld, int sign, double fact
         if (count % kBlock) e.prepare(shape(count % kBlock, s), buffers[0]);
     }
     parallel::forEachChunk(split, [&](std::size_t first, std::size_t last) {
+        // Locals, not the captured references: a store into the samples could otherwise
+        // alias `factor` for all the compiler knows, and it would be read again each time.
+        Complex* const base = data;
+        const std::size_t stride = std::size_t(ld);
+        const int lineLength = length, lines = count;
+        const double scale = factor;
         Complex* buffer = buffers[parallel::participant()];
         for (std::size_t blockIndex = first; blockIndex < last; ++blockIndex) {
             const int i0 = int(blockIndex) * kBlock;
-            const int b = std::min(kBlock, count - i0);
-            for (int c = 0; c < length; ++c) {
-                const Complex* src = data + std::size_t(c) * ld + i0;
-                for (int k = 0; k < b; ++k) buffer[std::size_t(k) * length + c] = src[k];
+            const int b = std::min(kBlock, lines - i0);
+            for (int c = 0; c < lineLength; ++c) {
+                const Complex* src = base + std::size_t(c) * stride + i0;
+                for (int k = 0; k < b; ++k) buffer[std::size_t(k) * lineLength + c] = src[k];
             }
             e.run(shape(b, sign), buffer);
             inBuffer(buffer, i0, b);
-            for (int c = 0; c < length; ++c) {
-                Complex* dst = data + std::size_t(c) * ld + i0;
-                for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * length + c] * factor;
+            for (int c = 0; c < lineLength; ++c) {
+                Complex* dst = base + std::size_t(c) * stride + i0;
+                for (int k = 0; k < b; ++k) dst[k] = buffer[std::size_t(k) * lineLength + c] * scale;
             }
         }
     });
@@ -413,7 +419,7 @@ void transformCentred(const SampleSource& in, Complex* out, int m, int sign, dou
     }
     // Scaled, then centred, while each block of rows is in its buffer; the scatter's
     // factor 1.0 is exact.
-    rowPass(out, m, m, m, sign, 1.0, [&](Complex* buffer, int i0, int b) {
+    rowPass(out, m, m, m, sign, 1.0, [&, factor](Complex* buffer, int i0, int b) {
         for (int k = 0; k < b; ++k) {
             const int r = i0 + k;
             Complex* row = buffer + std::size_t(k) * m;

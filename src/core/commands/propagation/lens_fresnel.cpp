@@ -17,8 +17,9 @@ void lensFresnel(double f, double z, const FieldIn& in, FieldOut& out) {
     convolutionStep(in, s.zEff, out);
     const double m = s.m;
     const std::size_t column = std::size_t(in.n);
-    parallel::forEachChunk(column, 16, double(column), [&](std::size_t first, std::size_t last) {
-        for (std::size_t k = first * column; k < last * column; ++k) out.samples[k] /= m;
+    Complex* const samples = out.samples;
+    parallel::forEachChunk(column, 16, double(column), [samples, m, column](std::size_t first, std::size_t last) {
+        for (std::size_t k = first * column; k < last * column; ++k) samples[k] /= m;
     });
     out.params.size = s.newSize;
     out.params.curvature = s.newCurvature;
