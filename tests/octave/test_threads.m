@@ -7,6 +7,12 @@
 %!  b = [typecast(real(A(:)), 'uint64'); typecast(imag(A(:)), 'uint64')];
 %!endfunction
 
+%!function v = report_values (S)
+%!  ## Every value of a report struct as one column of doubles (texts as their codes).
+%!  v = cellfun (@(x) double (x(:)), struct2cell (S), 'UniformOutput', false);
+%!  v = vertcat (v{:});
+%!endfunction
+
 %!function F = test_field (n, kind)
 %!  ## A random field of n x n samples: complex, or real as Octave holds RWBegin's.
 %!  rand ("seed", n); randn ("seed", n);
@@ -65,6 +71,7 @@
 %!    'RWMultIntensity',      @(F, n) {RWMultIntensity(reshape(mod(1:n*n, 11), n, n), F)}
 %!    'RWReflectMultilayer',  @(F, n) {RWReflectMultilayer(1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F)}
 %!    'RWTransmitMultilayer', @(F, n) {RWTransmitMultilayer(0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.3, F)}
+%!    'RWSampling',           @(F, n) {report_values(RWSampling(0.5, F))}
 %!  };
 %!endfunction
 
