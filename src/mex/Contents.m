@@ -1,4 +1,5 @@
-% Raywright optical toolbox: forty commands for monochromatic scalar light fields.
+% Raywright optical toolbox: forty commands for monochromatic scalar light fields, a display
+% command and a sampling advisor.
 %
 % A field is an N x (N+1) complex matrix: N x N samples and a parameter column
 % (size, lambda, N, curvature, fft count). Each command takes the field last and
