@@ -3,7 +3,7 @@
 # that sees Debian's packages, offline, from a copy of the checkout; then runs the frame
 # and cross-host tests with the installed package: check_python_install.sh ROOT WORK MEX_DIR
 set -euo pipefail
-root=$1 work=$2 mex_dir=$3
+root=$1 work=$2 mex_dir=${3:-}   # no plug-ins: the cross-host test is skipped
 rm -rf "$work"
 mkdir -p "$work"
 cp -r "$root/python" "$root/src" "$work/"
