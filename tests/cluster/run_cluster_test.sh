@@ -218,10 +218,18 @@ if [[ $(id -u) -eq 0 && -n ${RW_CLUSTER_ID:-} ]]; then
     unshare --net --uts sleep 600 &
     holder=$!
     holders+=("$holder")
-    for tries in $(seq 50); do
-      [[ $(readlink /proc/$holder/ns/net) != $(readlink /proc/self/ns/net) ]] && break
+    # Wait until the holder has its own network namespace. While it is still starting,
+    # readlink may also answer nothing (the process is between fork and exec): only a
+    # namespace that is there and differs from ours counts.
+    own_ns=$(readlink /proc/self/ns/net)
+    holder_ns=
+    for tries in $(seq 100); do
+      holder_ns=$(readlink "/proc/$holder/ns/net" 2>/dev/null || true)
+      [[ -n $holder_ns && $holder_ns != "$own_ns" ]] && break
+      holder_ns=
       sleep 0.1
     done
+    [[ -n $holder_ns ]] || { echo "machine $machine: no network namespace of its own" >&2; exit 1; }
     enter=(nsenter --target "$holder" --net --uts)
     address=10.203.0.$((machine + 1))
     ip link add "rwc$machine" type veth peer name eth0 netns "$holder"
