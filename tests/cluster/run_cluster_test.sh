@@ -199,6 +199,40 @@ if [[ $(id -u) -eq 0 ]]; then
   fi
 fi
 
+# make_machine NUMBER ADDRESS: a machine of the test's own, a network and host-name
+# namespace kept by a holder process (left in $holder), joined to the bridge by a veth pair
+# whose inner end, eth0, has ADDRESS. Returns 1, with nothing of it left, when the holder
+# does not get a namespace of its own in time or the device does not arrive in it.
+make_machine() {
+  local machine=$1 address=$2 own_ns holder_ns tries
+  unshare --net --uts sleep 600 &
+  holder=$!
+  # While the holder is still starting, readlink may also answer nothing (the process is
+  # between fork and exec): only a namespace that is there and differs from ours counts.
+  own_ns=$(readlink /proc/self/ns/net)
+  holder_ns=
+  for tries in $(seq 100); do
+    holder_ns=$(readlink "/proc/$holder/ns/net" 2>/dev/null || true)
+    [[ -n $holder_ns && $holder_ns != "$own_ns" ]] && break
+    holder_ns=
+    sleep 0.1
+  done
+  local enter=(nsenter --target "$holder" --net --uts)
+  if [[ -n $holder_ns ]] &&
+     ip link add "rwc$machine" type veth peer name eth0 netns "$holder" &&
+     ip link set "rwc$machine" master rwbr up &&
+     "${enter[@]}" ip addr add "$address/24" dev eth0 &&
+     "${enter[@]}" ip link set eth0 up &&
+     "${enter[@]}" ip link set lo up &&
+     "${enter[@]}" hostname "rw-cluster-$machine-$id_tag"; then
+    return 0
+  fi
+  ip link del "rwc$machine" 2>/dev/null || true
+  kill "$holder" 2>/dev/null || true
+  wait "$holder" 2>/dev/null || true
+  return 1
+}
+
 if [[ $(id -u) -eq 0 && -n ${RW_CLUSTER_ID:-} ]]; then
   inside=1
   # Two machines, each a network and host-name namespace with its own address on a
@@ -215,29 +249,14 @@ if [[ $(id -u) -eq 0 && -n ${RW_CLUSTER_ID:-} ]]; then
   ip link set rwbr up
   machines=()
   for machine in 1 2; do
-    unshare --net --uts sleep 600 &
-    holder=$!
-    holders+=("$holder")
-    # Wait until the holder has its own network namespace. While it is still starting,
-    # readlink may also answer nothing (the process is between fork and exec): only a
-    # namespace that is there and differs from ours counts.
-    own_ns=$(readlink /proc/self/ns/net)
-    holder_ns=
-    for tries in $(seq 100); do
-      holder_ns=$(readlink "/proc/$holder/ns/net" 2>/dev/null || true)
-      [[ -n $holder_ns && $holder_ns != "$own_ns" ]] && break
-      holder_ns=
-      sleep 0.1
-    done
-    [[ -n $holder_ns ]] || { echo "machine $machine: no network namespace of its own" >&2; exit 1; }
-    enter=(nsenter --target "$holder" --net --uts)
     address=10.203.0.$((machine + 1))
-    ip link add "rwc$machine" type veth peer name eth0 netns "$holder"
-    ip link set "rwc$machine" master rwbr up
-    "${enter[@]}" ip addr add "$address/24" dev eth0
-    "${enter[@]}" ip link set eth0 up
-    "${enter[@]}" ip link set lo up
-    "${enter[@]}" hostname "rw-cluster-$machine-$id_tag"
+    for attempt in 1 2 3; do
+      make_machine "$machine" "$address" && break
+      echo "machine $machine: set-up attempt $attempt failed" >&2
+      [[ $attempt -lt 3 ]] || exit 1
+    done
+    holders+=("$holder")
+    enter=(nsenter --target "$holder" --net --uts)
     start_server "rw-cluster-$machine-$id_tag" "${enter[@]}"
     machines+=("rw-cluster-$machine-$id_tag")
   done
