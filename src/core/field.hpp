@@ -31,8 +31,8 @@ inline GridParams copiedParams(const GridParams& in) {
 
 // An input field. Its samples are complex, or, for a field the host holds as a real
 // matrix (Octave drops an all-zero imaginary part), real with zero imaginary part: then
-// `samples` is null and `realSamples` holds them. Only routines that take a field from
-// Call::fieldAsStored see real samples; Call::field always hands complex ones.
+// `samples` is null and `realSamples` holds them. Routines read either kind (withSamples
+// below, or SampleSource in the transform's first pass) without converting it.
 struct FieldIn {
     const Complex* samples = nullptr;  // n * n samples, element (r, c) at c * n + r
     int n = 0;

@@ -64,9 +64,8 @@ public:
     // Stage 2: N rows, N + 1 columns, N >= 5 and slot 2 truncated equal to N.
     // Returns N without looking at the samples.
     virtual int fieldSize(int i, const char* message = kNotAField) const = 0;
-    // Stage 2 and the samples and parameters of a field argument.
-    virtual FieldIn field(int i, const char* message = kNotAField) = 0;
-    // The same, without converting a real field: its samples come as `realSamples`.
+    // Stage 2 and the samples and parameters of a field argument, as the host holds them:
+    // complex samples, or a real field's samples as `realSamples` (never converted).
     virtual FieldIn fieldAsStored(int i, const char* message = kNotAField) = 0;
 
     // A real array argument (any numeric or logical class), converted to doubles where

@@ -192,17 +192,6 @@ int Call::fieldSize(int i, const char* message) const {
     return static_cast<int>(rows);
 }
 
-FieldIn Call::field(int i, const char* message) {
-    FieldIn in = fieldAsStored(i, message);
-    if (in.isReal()) {
-        const ScratchVector<Complex>& copy =
-            sampleCopies_.emplace_back(in.realSamples, in.realSamples + sampleCount(in.n));
-        in.samples = copy.data();
-        in.realSamples = nullptr;
-    }
-    return in;
-}
-
 FieldIn Call::fieldAsStored(int i, const char* message) {
     const int n = fieldSize(i, message);
     const mxArray* a = prhs_[i];

@@ -64,9 +64,8 @@ public:
     // Stage 2: N rows, N + 1 columns, N >= 5 and slot 2 truncated equal to N.
     // Returns N without looking at the samples.
     int fieldSize(int i, const char* message = kNotAField) const;
-    // Stage 2 and the samples and parameters of a field argument.
-    FieldIn field(int i, const char* message = kNotAField);
-    // The same, without converting a real field: its samples come as `realSamples`.
+    // Stage 2 and the samples and parameters of a field argument, as the host holds them:
+    // complex samples, or a real field's samples as `realSamples` (never converted).
     FieldIn fieldAsStored(int i, const char* message = kNotAField);
 
     // A real array argument (any numeric or logical class, full or sparse), converted to

@@ -52,7 +52,6 @@ public:
     double scalar(int i) const override;
     void checkFieldKind(int i, const char* message = kNotAField) const override;
     int fieldSize(int i, const char* message = kNotAField) const override;
-    FieldIn field(int i, const char* message = kNotAField) override;
     FieldIn fieldAsStored(int i, const char* message = kNotAField) override;
     RealArray realArray(int i, const char* message) override;
     ComplexArray complexArray(int i, const char* message) override;

@@ -1,5 +1,5 @@
 % Real fields (what Octave holds for a field whose imaginary parts are all 0) are read as
-% they are by the element, read-out and multilayer commands: the result of every such
+% they are by the element, read-out and multilayer commands and RWConvert: the result of every such
 % command on a real field equals, bit for bit, its result on the same field made complex,
 % and the real input is left unchanged.
 
@@ -48,11 +48,14 @@
 %!   'RWRandomIntensity', 'RWGaussHermite', 'RWGain', 'RWCircAperture', 'RWCircScreen', ...
 %!   'RWRectAperture', 'RWRectScreen', 'RWGaussAperture', 'RWGaussScreen', ...
 %!   'RWSuperGaussAperture', 'RWSuperGaussScreen', 'RWIntAttenuator', 'RWLens', 'RWTilt', ...
-%!   'RWAxicon', 'RWInterpol', 'RWReflectMultilayer', 'RWTransmitMultilayer'};
+%!   'RWAxicon', 'RWInterpol', 'RWReflectMultilayer', 'RWTransmitMultilayer', 'RWConvert'};
 %! R = real_field (16, 1);
 %! for k = 1:numel (one_field)
 %!   check_command (one_field{k}, {R});
 %! end
+%! ## RWConvert of a real field in spherical coordinates: the lens phase applied to it.
+%! S = R; S(4, end) = 2;
+%! assert (isequal (bits (RWConvert (S)), bits (RWConvert (complex (S)))));
 
 %!test
 %! ## Two fields: both real, and one real beside one complex, in either place.

@@ -8,7 +8,7 @@ enum { FIN };
 
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
-    const rw::FieldIn in = call.field(FIN);
+    const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::convertToNormal(in, call.newField(in));
 }
 

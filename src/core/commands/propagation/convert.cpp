@@ -1,6 +1,6 @@
 #include "convert.hpp"
 
-#include <algorithm>
+#include <cstddef>
 
 #include "lens_phase.hpp"
 
@@ -8,12 +8,15 @@ namespace rw {
 
 void convertToNormal(const FieldIn& in, FieldOut& out) {
     const GridParams& p = in.params;
-    if (p.curvature != 0.0) {
-        const double f = 1.0 / p.curvature;
-        applyLensPhase(in.samples, out.samples, in.n, p.size, p.lambda, f, 0.0, 0.0);
-    } else {
-        std::copy(in.samples, in.samples + sampleCount(in.n), out.samples);
-    }
+    withSamples(in, [&](auto samples) {
+        if (p.curvature != 0.0) {
+            const double f = 1.0 / p.curvature;
+            applyLensPhase(samples, out.samples, in.n, p.size, p.lambda, f, 0.0, 0.0);
+        } else {
+            const std::size_t count = sampleCount(in.n);
+            for (std::size_t k = 0; k < count; ++k) out.samples[k] = samples[k];
+        }
+    });
     out.params.curvature = 0.0;
 }
 
