@@ -1,7 +1,6 @@
 #include "smooth_amplitude.hpp"
 
 #include <cmath>
-#include <type_traits>
 #include <vector>
 
 #include "column_blocks.hpp"
@@ -13,23 +12,10 @@ namespace {
 // costPerSample: one thread's time for one factor, in nanoseconds roughly. `factor`
 // holds its values, not references (it is copied into each block).
 template <class Factor>
-void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, Factor&& factor) {
-    const int n = in.n;
-    withSamples(in, [&](auto samples) {
-        forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
-            const std::decay_t<Factor> factorOf = factor;  // its values as locals of this block
-            const auto from = samples;
-            const int rows = n;
-            Complex* const o = out.samples;
-            for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * rows;
-                for (int r = 0; r < rows; ++r) {
-                    const double t = factorOf(r, c);
-                    const Complex v = from[start + r];
-                    o[start + r] = Complex(v.real() * t, v.imag() * t);
-                }
-            }
-        });
+void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, const Factor& factor) {
+    mapSamples(in, out, costPerSample, [factor](int r, int c, Complex v) {
+        const double t = factor(r, c);
+        return Complex(v.real() * t, v.imag() * t);
     });
 }
 

@@ -51,24 +51,10 @@ void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShi
     const double rate = k * theta;
     const std::vector<double> x2 = squaredElementCoordinates(n, in.params.size, xShift);
     const std::vector<double> y2 = squaredElementCoordinates(n, in.params.size, yShift);
-    withSamples(in, [&](auto samples) {
-        forEachColumnBlock(n, n, 20.0, [&](int firstColumn, int endColumn) {
-            const double slope = rate;
-            const double *const xSquared = x2.data(), *const ySquared = y2.data();
-            const auto from = samples;
-            const int rows = n;
-            Complex* const o = out.samples;
-            for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * rows;
-                for (int r = 0; r < rows; ++r) {
-                    const double phase = -slope * std::sqrt(xSquared[c] + ySquared[r]);
-                    const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
-                    const Complex v = from[start + r];
-                    o[start + r] = Complex(v.real() * cosPhase - v.imag() * sinPhase,
-                                           v.real() * sinPhase + v.imag() * cosPhase);
-                }
-            }
-        });
+    mapSamples(in, out, 20.0, [slope = rate, xSquared = x2.data(), ySquared = y2.data()](int r, int c, Complex v) {
+        const double phase = -slope * std::sqrt(xSquared[c] + ySquared[r]);
+        const double cosPhase = std::cos(phase), sinPhase = std::sin(phase);
+        return Complex(v.real() * cosPhase - v.imag() * sinPhase, v.real() * sinPhase + v.imag() * cosPhase);
     });
 }
 
