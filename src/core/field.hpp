@@ -22,6 +22,23 @@ struct GridParams {
     double fftCount = 0;   // net number of forward Fourier transforms applied
 };
 
+// The five slots of a parameter column as parameters, N from the field check, and back.
+struct ParamSlots {
+    double value[PARAM_SLOTS];
+};
+inline GridParams paramsFromSlots(const ParamSlots& s, int n) {
+    GridParams p;
+    p.size = s.value[SLOT_SIZE];
+    p.lambda = s.value[SLOT_LAMBDA];
+    p.n = n;
+    p.curvature = s.value[SLOT_CURVATURE];
+    p.fftCount = s.value[SLOT_FFT_COUNT];
+    return p;
+}
+inline ParamSlots slotsOfParams(const GridParams& p, int n) {
+    return {{p.size, p.lambda, double(n), p.curvature, p.fftCount}};
+}
+
 // The parameters an output field inherits from its input: fft_count comes out whole.
 inline GridParams copiedParams(const GridParams& in) {
     GridParams out = in;

@@ -197,18 +197,18 @@ FieldIn Call::fieldAsStored(int i, const char* message) {
     const mxArray* a = prhs_[i];
     const std::size_t count = sampleCount(n);
     const std::size_t columnStart = count;  // the parameter column follows the samples
-    double slots[PARAM_SLOTS];
+    ParamSlots slots;
     FieldIn in;
     in.n = n;
 #if MX_HAS_INTERLEAVED_COMPLEX
     if (mxIsComplex(a)) {
         const mxComplexDouble* data = mxGetComplexDoubles(a);
         in.samples = reinterpret_cast<const Complex*>(data);
-        for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = data[columnStart + k].real;
+        for (int k = 0; k < PARAM_SLOTS; ++k) slots.value[k] = data[columnStart + k].real;
     } else {
         const double* re = mxGetDoubles(a);
         in.realSamples = re;
-        for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
+        for (int k = 0; k < PARAM_SLOTS; ++k) slots.value[k] = re[columnStart + k];
     }
 #else
     const double* re = mxGetPr(a);
@@ -220,13 +220,9 @@ FieldIn Call::fieldAsStored(int i, const char* message) {
     } else {
         in.realSamples = re;
     }
-    for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = re[columnStart + k];
+    for (int k = 0; k < PARAM_SLOTS; ++k) slots.value[k] = re[columnStart + k];
 #endif
-    in.params.size = slots[SLOT_SIZE];
-    in.params.lambda = slots[SLOT_LAMBDA];
-    in.params.n = n;
-    in.params.curvature = slots[SLOT_CURVATURE];
-    in.params.fftCount = slots[SLOT_FFT_COUNT];
+    in.params = paramsFromSlots(slots, n);
     return in;
 }
 
@@ -365,11 +361,10 @@ void Call::finish() {
     for (NewField& made : newFields_) {
         const std::size_t count = sampleCount(made.view.n);
         const GridParams& p = made.view.params;
-        const double slots[PARAM_SLOTS] = {p.size, p.lambda, double(made.view.n), p.curvature,
-                                           p.fftCount};
+        const ParamSlots slots = slotsOfParams(p, made.view.n);
 #if MX_HAS_INTERLEAVED_COMPLEX
         mxComplexDouble* data = mxGetComplexDoubles(made.array);
-        for (int k = 0; k < PARAM_SLOTS; ++k) data[count + k].real = slots[k];
+        for (int k = 0; k < PARAM_SLOTS; ++k) data[count + k].real = slots.value[k];
 #else
         double* re = mxGetPr(made.array);
         double* im = mxGetPi(made.array);
@@ -377,7 +372,7 @@ void Call::finish() {
             re[k] = made.staging[k].real();
             im[k] = made.staging[k].imag();
         }
-        for (int k = 0; k < PARAM_SLOTS; ++k) re[count + k] = slots[k];
+        for (int k = 0; k < PARAM_SLOTS; ++k) re[count + k] = slots.value[k];
 #endif
     }
 }

@@ -305,13 +305,9 @@ FieldIn Call::fieldAsStored(int i, const char* message) {
         readPart(a, std::size_t(n), false, copy.data());
         in.realSamples = copy.data();
     }
-    double slots[PARAM_SLOTS];
-    for (int k = 0; k < PARAM_SLOTS; ++k) slots[k] = realAt(a, std::size_t(k), std::size_t(n));
-    in.params.size = slots[SLOT_SIZE];
-    in.params.lambda = slots[SLOT_LAMBDA];
-    in.params.n = n;
-    in.params.curvature = slots[SLOT_CURVATURE];
-    in.params.fftCount = slots[SLOT_FFT_COUNT];
+    ParamSlots slots;
+    for (int k = 0; k < PARAM_SLOTS; ++k) slots.value[k] = realAt(a, std::size_t(k), std::size_t(n));
+    in.params = paramsFromSlots(slots, n);
     return in;
 }
 
@@ -412,8 +408,8 @@ void Call::print(const std::string& text) const {
 void Call::finish() {
     for (NewField& made : newFields_) {
         const GridParams& p = made.view.params;
-        const double slots[PARAM_SLOTS] = {p.size, p.lambda, double(made.view.n), p.curvature, p.fftCount};
-        for (int k = 0; k < PARAM_SLOTS; ++k) made.view.samples[made.parameterColumn + k] = Complex(slots[k], 0.0);
+        const ParamSlots slots = slotsOfParams(p, made.view.n);
+        for (int k = 0; k < PARAM_SLOTS; ++k) made.view.samples[made.parameterColumn + k] = Complex(slots.value[k], 0.0);
     }
 }
 
