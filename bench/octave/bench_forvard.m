@@ -6,19 +6,6 @@
 % planning included) and the peak memory of each beyond its input, in fields (16 N^2 bytes).
 1;
 
-function kb = status_kb (key)
-  text = fileread ('/proc/self/status');
-  kb = str2double (regexp (text, [key ':\s*(\d+)'], 'tokens', 'once'){1});
-end
-
-function fields = peak_extra (fn, n)
-  fid = fopen ('/proc/self/clear_refs', 'w');
-  fprintf (fid, '5'); fclose (fid);
-  before = status_kb ('VmRSS');
-  out = fn ();
-  fields = (status_kb ('VmHWM') - before) * 1024 / (16 * n ^ 2);
-end
-
 args = argv ();
 addpath (args{1});
 addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # script_forvard, bench_median_time
@@ -48,8 +35,8 @@ for n = [256 512 1024 2048]
   script_forvard (z, F);
   t_d = bench_median_time (@() script_forvard (z, F), repeats);
 
-  mem_rw = peak_extra (@() RWForvard (z, F), n);
-  mem_scr = peak_extra (@() script_forvard (z, F), n);
+  mem_rw = bench_peak_fields (@() RWForvard (z, F), n);
+  mem_scr = bench_peak_fields (@() script_forvard (z, F), n);
   printf ('%6d %9.4f %9.4f %9.2f %7s | %9.4f %7.2f | %9.4f | %8.2f %8.2f\n', n, t_rw, t_1, ...
           t_rw / t_1, '', t_d, t_rw / t_d, first, mem_rw, mem_scr);
   fflush (stdout);

@@ -11,18 +11,6 @@
 %   octave bench_threads_end_to_end.m MEX_DIR [N ...]
 1;
 
-function kb = status_kb (key)
-  kb = str2double (regexp (fileread ('/proc/self/status'), [key ':\s*(\d+)'], 'tokens', 'once'){1});
-end
-
-function fields = peak_extra (fn, n)
-  fid = fopen ('/proc/self/clear_refs', 'w');
-  fprintf (fid, '5'); fclose (fid);
-  before = status_kb ('VmRSS');
-  out = fn ();
-  fields = (status_kb ('VmHWM') - before) * 1024 / (16 * n ^ 2);
-end
-
 function set_threads (t)
   if (isempty (t))
     unsetenv ('RAYWRIGHT_THREADS');
@@ -138,5 +126,5 @@ memory = {
 for k = 1:rows (memory)
   out = memory{k, 2} ();
   clear out;
-  printf ('%-28s %6.2f\n', memory{k, 1}, peak_extra (memory{k, 2}, n));
+  printf ('%-28s %6.2f\n', memory{k, 1}, bench_peak_fields (memory{k, 2}, n));
 end
