@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::fprintf(f, "function t = rw_command_table ()\n"
                     "  %% The command table of the plug-ins: names, counts, messages, banners.\n"
                     "  t = struct ('name', {}, 'inputs', {}, "
-                    "'outputs', {}, 'min_outputs', {}, 'input_message', {}, 'output_message', {}, 'scalar_args', {}, "
+                    "'min_inputs', {}, 'outputs', {}, 'min_outputs', {}, 'input_message', {}, 'output_message', {}, 'scalar_args', {}, "
                     "'banner', {});\n");
     for (std::size_t i = 0; i < rw::kCommandCount; ++i) {
         const rw::CommandInfo& c = rw::kCommands[i];
@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
         for (int a = 0; a < 32; ++a)
             if (c.scalarChecked >> a & 1u) scalars += " " + std::to_string(a + 1);
         scalars += "]";
-        std::fprintf(f, "  t(end+1) = struct ('name', %s, 'inputs', %d, 'outputs', %d, "
+        std::fprintf(f, "  t(end+1) = struct ('name', %s, 'inputs', %d, 'min_inputs', %d, 'outputs', %d, "
                         "'min_outputs', %d, 'input_message', %s, 'output_message', %s, 'scalar_args', %s, "
                         "'banner', %s);\n",
-                     octaveString(c.name).c_str(), c.inputs, c.outputs, c.outputOptional ? 0 : c.outputs,
+                     octaveString(c.name).c_str(), c.inputs, c.fewestInputs < 0 ? c.inputs : c.fewestInputs,
+                     c.outputs, c.outputOptional ? 0 : c.fewestOutputs < 0 ? c.outputs : c.fewestOutputs,
                      octaveString(c.inputCountMessage).c_str(),
                      octaveString(c.outputCountMessage).c_str(), scalars.c_str(),
                      octaveString(c.banner).c_str());

@@ -28,11 +28,21 @@ struct CommandInfo {
     bool reportsNotEnoughMemory;     // scratch-allocation failure answers "Not enough memory."
     const char* banner;              // usage banner, printed whole with one mexPrintf
     bool outputOptional = false;     // also accepts a call requesting no output (0 or `outputs`)
+    // Commands with optional trailing arguments or outputs: the fewest accepted (-1: exactly
+    // `inputs` or `outputs`, which are then the most accepted).
+    int fewestInputs = -1;
+    int fewestOutputs = -1;
 };
+
+// True when a call with `nrhs` inputs passes the input-count check.
+inline bool acceptsInputCount(const CommandInfo& c, int nrhs) {
+    return nrhs <= c.inputs && nrhs >= (c.fewestInputs < 0 ? c.inputs : c.fewestInputs);
+}
 
 // True when a call that requests `nlhs` outputs passes the output-count check.
 inline bool acceptsOutputCount(const CommandInfo& c, int nlhs) {
-    return nlhs == c.outputs || (c.outputOptional && nlhs == 0);
+    const int fewest = c.fewestOutputs < 0 ? c.outputs : c.fewestOutputs;
+    return (nlhs <= c.outputs && nlhs >= fewest) || (c.outputOptional && nlhs == 0);
 }
 
 extern const CommandInfo kCommands[];

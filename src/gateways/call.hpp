@@ -28,19 +28,28 @@ using RealArray = ArrayView<double>;
 // A complex array argument as interleaved complex doubles.
 using ComplexArray = ArrayView<Complex>;
 
-// One field of a 1 x 1 struct output (a dict in Python): a real scalar, a logical scalar
-// or a text row.
+// One field of a 1 x 1 struct output (a dict in Python): a real scalar, a whole number
+// (a double in Octave, an int in Python), a logical scalar, a text row or a real matrix
+// (a NumPy array in Python: 1-d when one of its dimensions is 1).
 struct StructEntry {
-    enum Kind { NUMBER, LOGICAL, TEXT };
+    enum Kind { NUMBER, WHOLE, LOGICAL, TEXT, ARRAY };
     const char* name;
     Kind kind;
     double number = 0;
     bool flag = false;
     std::string text;
+    std::vector<double> values;  // column-major, rows x cols
+    std::size_t rows = 0, cols = 0;
 
-    static StructEntry of(const char* name, double v) { return {name, NUMBER, v, false, {}}; }
-    static StructEntry of(const char* name, bool v) { return {name, LOGICAL, 0, v, {}}; }
-    static StructEntry of(const char* name, const std::string& v) { return {name, TEXT, 0, false, v}; }
+    static StructEntry of(const char* name, double v) { return {name, NUMBER, v, false, {}, {}, 0, 0}; }
+    static StructEntry of(const char* name, bool v) { return {name, LOGICAL, 0, v, {}, {}, 0, 0}; }
+    static StructEntry of(const char* name, const std::string& v) { return {name, TEXT, 0, false, v, {}, 0, 0}; }
+    static StructEntry whole(const char* name, long long v) {
+        return {name, WHOLE, double(v), false, {}, {}, 0, 0};
+    }
+    static StructEntry matrix(const char* name, std::size_t rows, std::size_t cols, std::vector<double> v) {
+        return {name, ARRAY, 0, false, {}, std::move(v), rows, cols};
+    }
 };
 
 // Everything a call owns is released when the host's implementation goes out of scope,
@@ -86,6 +95,12 @@ public:
     virtual bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const = 0;
     // True when argument i holds an imaginary part (of any numeric class).
     virtual bool isComplex(int i) const = 0;
+    // The number of arguments given (commands with optional trailing arguments).
+    virtual int argumentsGiven() const = 0;
+    // True when argument i is text: a char row in Octave, a str in Python.
+    virtual bool isText(int i) const = 0;
+    // The text of a text argument (isText(i) must hold).
+    virtual std::string text(int i) const = 0;
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

@@ -233,6 +233,19 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
 
 bool Call::isComplex(int i) const { return mxIsComplex(prhs_[i]); }
 
+bool Call::isText(int i) const {
+    const mxArray* a = prhs_[i];
+    return mxIsChar(a) && mxGetNumberOfDimensions(a) == 2 && (mxGetM(a) == 1 || mxIsEmpty(a));
+}
+
+std::string Call::text(int i) const {
+    const mxArray* a = prhs_[i];
+    if (!isText(i)) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
+    std::vector<char> buffer(mxGetNumberOfElements(a) + 1, '\0');
+    if (mxGetString(a, buffer.data(), buffer.size()) != 0) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
+    return std::string(buffer.data());
+}
+
 bool Call::isRealScalar(int i) const { return passesScalarCheck(prhs_[i]); }
 
 bool Call::isDoubleScalar(int i) const {
@@ -348,9 +361,17 @@ void Call::newStruct(int outSlot, const std::vector<StructEntry>& entries) {
     plhs_[outSlot] = s;
     for (std::size_t k = 0; k < entries.size(); ++k) {
         const StructEntry& e = entries[k];
-        mxArray* value = e.kind == StructEntry::NUMBER    ? mxCreateDoubleScalar(e.number)
-                         : e.kind == StructEntry::LOGICAL ? mxCreateLogicalScalar(e.flag)
-                                                          : mxCreateString(e.text.c_str());
+        mxArray* value = nullptr;
+        switch (e.kind) {
+            case StructEntry::NUMBER:
+            case StructEntry::WHOLE: value = mxCreateDoubleScalar(e.number); break;
+            case StructEntry::LOGICAL: value = mxCreateLogicalScalar(e.flag); break;
+            case StructEntry::TEXT: value = mxCreateString(e.text.c_str()); break;
+            case StructEntry::ARRAY:
+                value = mxCreateDoubleMatrix(e.rows, e.cols, mxREAL);
+                if (!e.values.empty()) std::memcpy(mxGetPr(value), e.values.data(), e.values.size() * sizeof(double));
+                break;
+        }
         mxSetFieldByNumber(s, 0, static_cast<int>(k), value);
     }
 }
@@ -390,7 +411,7 @@ void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxA
                 mexPrintf("%s", info->banner);
                 return;
             }
-            if (nrhs != info->inputs) {
+            if (!acceptsInputCount(*info, nrhs)) {
                 mexPrintf("%s", info->banner);
                 throw Error(info->inputCountMessage);
             }

@@ -87,6 +87,10 @@ public:
     bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const;
     // True when argument i holds an imaginary part (of any numeric class).
     bool isComplex(int i) const;
+    int argumentsGiven() const { return nrhs_; }
+    // A char row vector (or an empty char array).
+    bool isText(int i) const;
+    std::string text(int i) const;
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

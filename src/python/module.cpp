@@ -64,12 +64,12 @@ py::object runCommand(const CommandInfo& info, GatewayBody body, const py::args&
     if (kwargs.size() != 0)
         throw py::type_error(std::string(info.name) + " takes positional arguments only\nusage: " +
                              usageLine(info));
-    if (int(args.size()) != info.inputs) raiseCountError(info, info.inputCountMessage);
+    if (!acceptsInputCount(info, int(args.size()))) raiseCountError(info, info.inputCountMessage);
     // A Python call always receives every output, so the output count cannot be wrong.
     Call call(info, args);
     std::string failure;
     try {
-        for (int i = 0; i < info.inputs; ++i)
+        for (int i = 0; i < int(args.size()); ++i)
             if ((info.scalarChecked >> i & 1u) && !call.isRealScalar(i)) throw Error(kNotRealScalar);
         py::gil_scoped_release released;
         const std::lock_guard<std::mutex> turn(coreTurn());

@@ -104,6 +104,17 @@ void readNumber(Argument& a, double re, double im, bool complex) {
 
 // Fills `a` from a Python value; never fails: what is not numeric is of class Other.
 void readArgument(Argument& a, PyObject* value) {
+    if (PyUnicode_Check(value)) {
+        Py_ssize_t length = 0;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(value, &length);
+        if (!utf8) {
+            PyErr_Clear();
+            return;
+        }
+        a.isText = true;
+        a.text.assign(utf8, std::size_t(length));
+        return;
+    }
     // Python's own numbers are Octave's double literals (np.float64 is a float too).
     if (PyFloat_Check(value)) return readNumber(a, PyFloat_AS_DOUBLE(value), 0.0, false);
     if (PyLong_Check(value) && !PyBool_Check(value)) {
@@ -413,20 +424,47 @@ void Call::finish() {
     }
 }
 
+std::string Call::text(int i) const {
+    if (!args_[i].isText) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
+    return args_[i].text;
+}
+
+namespace {
+
+// A struct entry as a Python value.
+py::object entryValue(const StructEntry& e) {
+    switch (e.kind) {
+        case StructEntry::NUMBER: return py::float_(e.number);
+        case StructEntry::WHOLE: return py::int_(static_cast<long long>(e.number));
+        case StructEntry::LOGICAL: return py::bool_(e.flag);
+        case StructEntry::TEXT: return py::str(e.text);
+        case StructEntry::ARRAY: break;
+    }
+    const bool vector = e.rows == 1 || e.cols == 1;
+    npy_intp dims[2] = {npy_intp(vector ? e.rows * e.cols : e.rows), npy_intp(e.cols)};
+    PyObject* made = PyArray_ZEROS(vector ? 1 : 2, dims, NPY_DOUBLE, 1);
+    if (!made) throw py::error_already_set();
+    py::object array = py::reinterpret_steal<py::object>(made);
+    if (!e.values.empty())
+        std::memcpy(PyArray_DATA(reinterpret_cast<PyArrayObject*>(made)), e.values.data(),
+                    e.values.size() * sizeof(double));
+    return array;
+}
+
+}  // namespace
+
 py::object Call::results() {
     std::vector<py::object> values;
     for (Output& out : outputs_) {
         if (out.isStruct) {
             py::dict d;
-            for (const StructEntry& e : out.entries)
-                d[e.name] = e.kind == StructEntry::NUMBER    ? py::object(py::float_(e.number))
-                            : e.kind == StructEntry::LOGICAL ? py::object(py::bool_(e.flag))
-                                                             : py::object(py::str(e.text));
+            for (const StructEntry& e : out.entries) d[e.name] = entryValue(e);
             values.push_back(d);
             continue;
         }
         values.push_back(out.isScalar ? py::float_(out.value) : out.array ? out.array : py::none());
     }
+    while (values.size() > 1 && values.back().is_none()) values.pop_back();
     if (values.size() == 1) return values[0];
     py::tuple tuple(values.size());
     for (std::size_t k = 0; k < values.size(); ++k) tuple[k] = values[k];

@@ -33,6 +33,8 @@ struct Argument {
     std::ptrdiff_t rowStride = 0, colStride = 0;
     std::size_t partSize = 0;                // bytes of the real part of one element
     double number[2] = {0.0, 0.0};           // the value of a Python number
+    bool isText = false;                     // a str, whose characters are in `text`
+    std::string text;
 
     bool isNumeric() const { return cls != ElementClass::Other && cls != ElementClass::Logical; }
     std::size_t count() const { return rows * cols; }
@@ -61,6 +63,9 @@ public:
     std::size_t columns(int i) const override { return args_[i].cols; }
     bool isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const override;
     bool isComplex(int i) const override { return args_[i].complex; }
+    int argumentsGiven() const override { return int(args_.size()); }
+    bool isText(int i) const override { return args_[i].isText; }
+    std::string text(int i) const override;
 
     // Outputs are NumPy arrays in Fortran order, allocated zero-filled with the GIL taken
     // for the moment of the allocation; the routine writes into their buffers.
@@ -75,7 +80,8 @@ public:
     int outputsRequested() const override { return info_.outputs; }
     void finish() override;
 
-    // The outputs: one object, or a tuple of them; needs the GIL.
+    // The outputs the body made (those it left unmade at the end are dropped): one object,
+    // or a tuple of them; needs the GIL.
     pybind11::object results();
 
 private:

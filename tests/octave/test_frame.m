@@ -59,7 +59,7 @@
 %! ## Wrong input counts print the banner, once, then fail with the input-count message,
 %! ## whatever the number of outputs requested.
 %! for r = frame_rows ()
-%!   for nin = setdiff ([1:r.inputs-1, r.inputs + 1, r.inputs + 4], 0)
+%!   for nin = setdiff ([1:r.inputs-1, r.inputs + 1, r.inputs + 4], [0, r.min_inputs:r.inputs])
 %!     for nout = unique ([0, r.outputs, r.outputs + 1])
 %!       where = sprintf ('%s, %d in, %d out', r.name, nin, nout);
 %!       [printed, raised] = call_capturing (r.name, num2cell (zeros (1, nin)), nout);

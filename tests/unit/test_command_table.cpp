@@ -7,7 +7,7 @@
 #include "whole_number.hpp"
 
 TEST(CommandTable, WellFormedRows) {
-    ASSERT_EQ(rw::kCommandCount, 41u);  // the forty and RWSampling
+    ASSERT_GE(rw::kCommandCount, 41u);  // the forty, RWSampling and the commands added after it
     std::set<std::string> names;
     for (std::size_t i = 0; i < rw::kCommandCount; ++i) {
         const rw::CommandInfo& c = rw::kCommands[i];
@@ -24,7 +24,16 @@ TEST(CommandTable, WellFormedRows) {
         EXPECT_NE(banner.find(std::string("\tUSAGE:\n\t")), std::string::npos);
         EXPECT_NE(banner.find(c.name), std::string::npos);
         EXPECT_EQ(c.scalarChecked >> c.inputs, 0u) << "scalar check beyond the inputs";
-        EXPECT_EQ(c.outputOptional, c.name == std::string("RWSampling"));
+        // The forty take exact counts and refuse a bare call; commands added beside them
+        // come after them in the table and may accept fewer arguments or outputs.
+        const bool ofTheForty = i < 40;
+        if (ofTheForty) {
+            EXPECT_FALSE(c.outputOptional) << c.name;
+            EXPECT_EQ(c.fewestInputs, -1) << c.name;
+            EXPECT_EQ(c.fewestOutputs, -1) << c.name;
+        }
+        EXPECT_LE(c.fewestInputs, c.inputs) << c.name;
+        EXPECT_LE(c.fewestOutputs, c.outputs) << c.name;
     }
     EXPECT_EQ(rw::findCommand("rwbegin"), nullptr);
     EXPECT_EQ(rw::findCommand(""), nullptr);
