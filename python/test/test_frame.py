@@ -9,7 +9,8 @@ import pytest
 import raywright as rw
 from conftest import good_args
 
-# name: (inputs, input-count message, call form of the banner, scalar-checked arguments from 1)
+# name: (inputs, input-count message, call form of the banner, scalar-checked arguments from 1
+# [, fewest inputs where trailing ones are optional])
 COMMANDS = {
     "RWFresnel": (2, "RWFresnel expects two input arguments", "Fout = RWFresnel(z,Fin);", [1]),
     "RWLensFresnel": (3, "expects three input arguments", "Fout = RWLensFresnel(f,z,Fin);", [1]),
@@ -52,6 +53,10 @@ COMMANDS = {
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
     "RWSampling": (2, "RWSampling expects two input arguments", "S = RWSampling(z,Fin);", [1]),
+    "RWSpot": (1, "RWSpot expects one input argument", "S = RWSpot(Fin);", []),
+    "RWEncircledEnergy": (4, "RWEncircledEnergy expects one to four input arguments",
+                          "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
+    "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
@@ -69,10 +74,11 @@ def test_the_exception_is_a_value_error():
 
 @pytest.mark.parametrize("name", NAMES)
 def test_wrong_input_counts_raise_type_error_with_count_message_and_usage(name):
-    inputs, message, usage, _ = COMMANDS[name]
+    inputs, message, usage = COMMANDS[name][:3]
+    fewest = COMMANDS[name][4] if len(COMMANDS[name]) > 4 else inputs
     args = good_args(name)
     assert len(args) == inputs
-    for count in sorted({0, inputs - 1, inputs + 1}):
+    for count in sorted({0, fewest - 1, inputs + 1}):
         with pytest.raises(TypeError) as caught:
             getattr(rw, name)(*(args + args)[:count])
         text = str(caught.value)
@@ -88,7 +94,7 @@ def test_keyword_arguments_are_refused(name):
 
 @pytest.mark.parametrize("name", NAMES)
 def test_scalar_check_covers_exactly_the_listed_arguments(name):
-    inputs, _, _, checked = COMMANDS[name]
+    inputs, _, _, checked = COMMANDS[name][:4]
     for position in range(1, inputs + 1):
         args = good_args(name)
         if isinstance(args[position - 1], np.ndarray) and args[position - 1].size > 1:
@@ -126,7 +132,8 @@ def test_field_check_refuses_what_is_not_a_field(name, bad):
     if bad == "slot 2 wrong":
         not_field[2, 16] = 15
     args = good_args(name)
-    args[-1] = not_field
+    where = next(k for k, a in enumerate(args) if isinstance(a, np.ndarray) and a.shape == (16, 17))
+    args[where] = not_field
     with pytest.raises(rw.RaywrightError) as caught:
         getattr(rw, name)(*args)
     text = str(caught.value)
@@ -163,7 +170,7 @@ def test_value_checks_keep_octaves_messages(call, message):
 @pytest.mark.parametrize("name", NAMES)
 def test_docstring_holds_the_help_file_and_the_banner(name):
     doc = getattr(rw, name).__doc__
-    _, _, usage, _ = COMMANDS[name]
+    usage = COMMANDS[name][2]
     assert re.search(r"^%s\s" % name, doc, re.M), "help text's first line"
     assert "Example" in doc
     assert usage in doc and "Raywright for Matlab Optical Toolbox" in doc

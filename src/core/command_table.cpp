@@ -639,6 +639,52 @@ const CommandInfo kCommands[] = {
      "\tS   = report (printed when no output is requested)\n"
      "*****************************************************\n\n",
      true},
+    {"RWSpot", 1, 1,
+     "RWSpot expects one input argument",
+     "RWSpot expects at most one output argument",
+     0, true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWSpot measures the beam: power, peak, centroid, 4-sigma diameters and M^2.\n\n"
+     "\tUSAGE:\n"
+     "\tS = RWSpot(Fin);\n\n"
+     "\twith:\n"
+     "\tFin = input field\n"
+     "\tS   = power, peak, centroid, d4sigma, m2 (printed when no output is requested)\n"
+     "*****************************************************\n\n",
+     true},
+    {"RWEncircledEnergy", 4, 2,
+     "RWEncircledEnergy expects one to four input arguments",
+     "RWEncircledEnergy expects one or two output arguments",
+     scalarArgs({2, 3}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWEncircledEnergy calculates the fraction of the power within circles.\n\n"
+     "\tUSAGE:\n"
+     "\t[E,r] = RWEncircledEnergy(Fin,r,x0,y0);\n\n"
+     "\twith:\n"
+     "\tFin    = input field\n"
+     "\tr      = radii (optional; default 0 to size/2 in steps of size/N)\n"
+     "\tx0, y0 = centre of the circles (optional; default 0, 0)\n"
+     "\tE      = fraction of the power within each radius\n"
+     "*****************************************************\n\n",
+     false, 1, 1},
+    {"RWMTF", 1, 3,
+     "RWMTF expects one input argument",
+     "RWMTF expects one to three output arguments",
+     0, true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWMTF calculates the modulation transfer function of a focal-plane field.\n\n"
+     "\tUSAGE:\n"
+     "\t[M,fx,fy] = RWMTF(Fin);\n\n"
+     "\twith:\n"
+     "\tFin = focal-plane field (the coherent image of a point)\n"
+     "\tM   = modulation transfer function, 1 at zero frequency\n"
+     "\tfx  = spatial frequencies of the columns (1 x N)\n"
+     "\tfy  = spatial frequencies of the rows (N x 1)\n"
+     "*****************************************************\n\n",
+     false, -1, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

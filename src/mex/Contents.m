@@ -1,5 +1,5 @@
 % Raywright optical toolbox: forty commands for monochromatic scalar light fields, a display
-% command and a sampling advisor.
+% command, a sampling advisor and beam and image metrics.
 %
 % A field is an N x (N+1) complex matrix: N x N samples and a parameter column
 % (size, lambda, N, curvature, fft count). Each command takes the field last and
@@ -39,6 +39,11 @@
 %
 % Sampling advice
 %   RWSampling            - Tells whether the grid suits propagating a field over a distance.
+%
+% Beam and image metrics
+%   RWSpot                - Beam metrics: power, peak, centroid, 4-sigma diameters and M^2.
+%   RWEncircledEnergy     - Fraction of the power within circles about a point.
+%   RWMTF                 - Modulation transfer function of a focal-plane field.
 %
 % Propagation through a medium
 %   RWSteps               - Propagates a field through a medium by finite differences.

@@ -28,8 +28,11 @@
 %!  for k = 1:numel (rows)
 %!    j = find (strcmp ({record.name}, rows(k).name));
 %!    if (! isempty (j))
-%!      for f = {'inputs', 'outputs', 'input_message', 'output_message', 'scalar_args', 'banner'}
-%!        rows(k).(f{1}) = record(j).(f{1});
+%!      for f = {'inputs', 'outputs', 'input_message', 'output_message', 'scalar_args', 'banner', ...
+%!               'min_inputs', 'min_outputs'}
+%!        if (! (isempty (record(j).(f{1})) && strncmp (f{1}, 'min_', 4)))
+%!          rows(k).(f{1}) = record(j).(f{1});
+%!        end
 %!      end
 %!    end
 %!  end

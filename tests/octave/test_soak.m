@@ -80,7 +80,18 @@
 %!    'RWAxicon', {3.1, 1.5, 0, 0, S}, 'No spherical coordinates allowed. Use RWConvert first'
 %!    'RWZernike', {-1, 0, 0.004, 1, F}, 'first argument must be larger than zero'
 %!    'RWZernike', {2, 1, 0.004, 1, F}, 'argument must be larger than zero'
-%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'};
+%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'
+%!    'RWSpot', {Z}, 'Zero beam power'
+%!    'RWSpot', {RWFieldFFT(1, F)}, 'Field is in the spectral domain (fft_count 1); return it to the spatial domain with RWFieldFFT before measuring it.'
+%!    'RWEncircledEnergy', {F}, ''
+%!    'RWEncircledEnergy', {S, [], 0.001}, ''
+%!    'RWEncircledEnergy', {F, [0.001, -1]}, 'Radii must not be negative or NaN.'
+%!    'RWEncircledEnergy', {F, 'ab'}, 'Radii must be real numbers.'
+%!    'RWEncircledEnergy', {F, 0.001, Inf, 0}, 'Centre x0, y0 must be finite.'
+%!    'RWEncircledEnergy', {5, 0.001}, 'Input field is not a Raywright field.'
+%!    'RWEncircledEnergy', {Z, 0.001}, 'Zero beam power'
+%!    'RWMTF', {Z}, 'Zero beam power'
+%!    'RWMTF', {wide(:, [1:end-1, end, end])}, 'Input field is not a Raywright field.'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -145,7 +156,9 @@
 %!           soak_case('RWLensFresnel', {1, 2, F}, 1, 'Cannot propagate behind the focus in RWLensFresnel (use RWLensForvard).'), ...
 %!           soak_case('RWSteps', {0.01, 2, ones(n), F}, 1, ''), ...
 %!           soak_case('RWForward', {0.1, 0.01, n, F}, 1, ''), ...
-%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero')];
+%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero'), ...
+%!           soak_case('RWSpot', {F}, 1, ''), soak_case('RWMTF', {G}, 3, ''), ...
+%!           soak_case('RWEncircledEnergy', {F}, 2, '')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 

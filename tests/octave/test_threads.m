@@ -72,6 +72,10 @@
 %!    'RWReflectMultilayer',  @(F, n) {RWReflectMultilayer(1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F)}
 %!    'RWTransmitMultilayer', @(F, n) {RWTransmitMultilayer(0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.3, F)}
 %!    'RWSampling',           @(F, n) {report_values(RWSampling(0.5, F))}
+%!    'RWSpot',               @(F, n) {report_values(RWSpot(F))}
+%!    'RWSpot spherical',     @(F, n) {report_values(RWSpot(RWLensForvard(1, 0.4, F)))}
+%!    'RWEncircledEnergy',    @(F, n) nthargout (1:2, @RWEncircledEnergy, F, [], 0.0003, -0.0002)
+%!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!  };
 %!endfunction
 

@@ -23,8 +23,10 @@ function args = rw_good_args (name)
       args = {0.1, F};
     case 'RWFieldFFT'
       args = {1, F};
-    case {'RWNormal', 'RWStrehl'}
+    case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
       args = {F};
+    case 'RWEncircledEnergy'
+      args = {F, [0, 0.001, 0.002], 0.0005, -0.0005};
     case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
       args = {reshape((0:255) / 255, 16, 16), F};
     case {'RWCircAperture', 'RWCircScreen'}

@@ -1,0 +1,43 @@
+#include "mtf.hpp"
+
+#include <cmath>
+#include <vector>
+
+#include "column_blocks.hpp"
+#include "fft.hpp"
+#include "measured_field.hpp"
+#include "sample_source.hpp"
+
+namespace rw {
+
+void modulationTransfer(const FieldIn& in, double* mtf) {
+    requireMeasurable(in.params);
+    const int n = in.n;
+    const std::size_t count = sampleCount(n);
+    // The intensity goes into the result first, and is transformed from there.
+    withSamples(in, [&](auto samples) {
+        forEachSampleBlock(count, 0.5, [&](std::size_t k0, std::size_t k1) {
+            const auto from = samples;
+            double* const to = mtf;
+            for (std::size_t k = k0; k < k1; ++k) to[k] = std::norm(Complex(from[k]));
+        });
+    });
+    double peak = 0.0;
+    for (std::size_t k = 0; k < count; ++k) peak = std::max(peak, mtf[k]);
+    requirePower(peak);
+    std::vector<Complex> spectrum(count);
+    fft::transformCentred(SampleSource::ofReal(mtf), spectrum.data(), n, 1, 1.0, fft::Centring::Before);
+    const double zero = std::abs(spectrum[std::size_t(n / 2) * n + n / 2]);
+    forEachSampleBlock(count, 2.0, [&](std::size_t k0, std::size_t k1) {
+        const Complex* const from = spectrum.data();
+        double* const to = mtf;
+        const double scale = zero;
+        for (std::size_t k = k0; k < k1; ++k) to[k] = std::abs(from[k]) / scale;
+    });
+}
+
+void frequencyAxis(const GridParams& p, double* axis) {
+    for (int j = 0; j < p.n; ++j) axis[j] = double(j - p.n / 2) / p.size;
+}
+
+}  // namespace rw

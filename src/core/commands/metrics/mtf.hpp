@@ -1,0 +1,21 @@
+// Modulation transfer function of incoherent imaging from a focal-plane field (the
+// coherent amplitude of a point's image): the modulus of the Fourier transform of its
+// intensity, 1 at zero frequency. Host-free.
+#pragma once
+
+#include "field.hpp"
+
+namespace rw {
+
+// mtf (N x N, column-major) = |T(I)| / |T(I) at zero frequency|, I = |sample|^2, laid out
+// like RWFieldFFT's spectrum: zero frequency at row N/2, column N/2, element (r, c) at
+// the frequencies fx = (c - N/2)/size, fy = (r - N/2)/size (frequencyAxis). Throws
+// rw::Error for a field in the spectral domain, a grid of zero or non-finite size or a
+// field without light. The same bits for any thread count.
+void modulationTransfer(const FieldIn& in, double* mtf);
+
+// The frequencies of the rows or columns of the result, (j - N/2)/size, in cycles per
+// length unit.
+void frequencyAxis(const GridParams& p, double* axis);
+
+}  // namespace rw

@@ -1,0 +1,36 @@
+% RWMTF  Modulation transfer function of a focal-plane field.
+%
+%   [M, fx, fy] = RWMTF(Fin)
+%
+%   Fin   a focal-plane field (never changed): the coherent amplitude of the image of
+%         a point, in the spatial domain
+%
+%   M     the modulation transfer function of incoherent imaging, N x N: the modulus
+%         of the Fourier transform of the intensity |Fin|^2, divided by its value at
+%         zero frequency (so exactly 1 there), laid out like the spectrum of
+%         RWFieldFFT(1, Fin): zero frequency at row and column N/2 + 1
+%   fx    the spatial frequencies of the columns, (0:N-1 - N/2)/size, 1 x N, in
+%         cycles per length unit of the grid size
+%   fy    the same for the rows, N x 1
+%
+%   The intensity must be sampled finely enough for its spectrum to fit the grid:
+%   an image formed through a pupil of diameter D at focal length f carries
+%   frequencies up to D/(lambda*f), so the spacing size/N must be at most
+%   lambda*f/(2*D). A field in spherical coordinates is measured on its current grid
+%   (the curvature does not change the intensity).
+%
+%   Errors: a field in the spectral domain (fft_count not 0), a field whose samples
+%   are all 0 ("Zero beam power").
+%
+%   Example:
+%     F = RWCircAperture(0.0025, 0, 0, RWBegin(0.02, 1e-6, 512));
+%     F = RWForvard(1, RWLens(1, 0, 0, F));         % focus of a 5 mm pupil, f = 1 m
+%     [M, fx] = RWMTF(F);
+%     nu = min(abs(fx) / (0.005 / 1e-6), 1);        % frequency over the cut-off D/(lambda f)
+%     plot(fx, M(257, :), fx, 2/pi * (acos(nu) - nu .* sqrt(1 - nu.^2)), '--')
+%
+%   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
+%   all of the machine's cores; 1 starts none); the result is the same for any number
+%   of threads.
+%
+%   See also RWSpot, RWEncircledEnergy, RWFieldFFT, RWIntensity.
