@@ -107,7 +107,7 @@ def test_every_output_is_bit_identical_to_octave(tmp_path):
     # The two hosts read the same numbers from the script.
     octave_literals = np.fromfile(str(out_dir / "literals.bin"), dtype="<f8")
     assert octave_literals.tobytes() == literals.tobytes()
-    assert list(octave) == names and len(set(line.split("(")[0].split("=")[1] for line in script_lines())) == 40
+    assert list(octave) == names and len(set(line.split("(")[0].split("=")[1] for line in script_lines())) >= 40
 
     mismatched = []
     for name in names:

@@ -17,8 +17,11 @@
 %
 %   Each sample stands for a square cell of side size/N about it, of uniform
 %   intensity; a cell counts with the exact area of its intersection with the disc,
-%   so E grows smoothly with r instead of in steps at the samples. A field in
-%   spherical coordinates is measured as RWConvert returns it.
+%   so E grows smoothly with r instead of in steps at the samples. The uniform cells
+%   are the one approximation: for a focus sampled with q samples per lambda*f/D the
+%   error against the Airy law is about 0.2/q^2 (2e-3 at q = 10, 8e-4 at q = 16),
+%   largest on the flank of the central peak. A field in spherical coordinates is
+%   measured as RWConvert returns it.
 %
 %   Errors: a negative or NaN radius, a centre that is not finite, a field in the
 %   spectral domain (fft_count not 0), a field whose samples are all 0 ("Zero beam
