@@ -187,6 +187,23 @@ TEST(Spot, SphericalCoordinatesAreMeasuredAsConverted) {
     EXPECT_NE(rw::measureSpot(f.in()).m2[0], flat.m2[0]);  // the curvature does count
 }
 
+TEST(EncircledEnergy, GridOfNegativeSizeIsTheMirroredGrid) {
+    // RWLensForvard beyond a focus stores a negative size: sample positions run from +x
+    // to -x, so circles about (x0, y0) there are circles about (-x0, -y0) on the same
+    // samples with the size made positive.
+    OwnedField flipped = randomField(32, 4);
+    OwnedField plain = flipped;
+    flipped.params.size = -plain.params.size;
+    const std::vector<double> radii = {1e-3, 2.2e-3, 4e-3};
+    std::vector<double> a(3), b(3);
+    rw::encircledEnergy(flipped.in(), radii.data(), 3, 1.1e-3, -0.4e-3, a.data());
+    rw::encircledEnergy(plain.in(), radii.data(), 3, -1.1e-3, 0.4e-3, b.data());
+    EXPECT_EQ(a, b);
+    const rw::SpotMetrics s = rw::measureSpot(flipped.in()), t = rw::measureSpot(plain.in());
+    EXPECT_DOUBLE_EQ(s.centroid[0], -t.centroid[0]);
+    EXPECT_DOUBLE_EQ(s.d4sigma[1], t.d4sigma[1]);
+}
+
 TEST(Metrics, RefuseSpectralFieldsEmptyFieldsAndBadArguments) {
     OwnedField spectral = randomField(16, 1);
     const double radius = 1e-3;
