@@ -87,6 +87,15 @@ def test_wrong_input_counts_raise_type_error_with_count_message_and_usage(name):
 
 
 @pytest.mark.parametrize("name", NAMES)
+def test_every_count_from_the_fewest_to_the_most_is_accepted(name):
+    inputs = COMMANDS[name][0]
+    fewest = COMMANDS[name][4] if len(COMMANDS[name]) > 4 else inputs
+    args = good_args(name)
+    for count in range(fewest, inputs + 1):
+        getattr(rw, name)(*args[:count])
+
+
+@pytest.mark.parametrize("name", NAMES)
 def test_keyword_arguments_are_refused(name):
     with pytest.raises(TypeError, match="positional"):
         getattr(rw, name)(*good_args(name), extra=1)

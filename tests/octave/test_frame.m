@@ -73,6 +73,20 @@
 %! end
 
 %!test
+%! ## Every count from the fewest to the most is accepted: no banner, no count message
+%! ## (the call may still fail on its arguments).
+%! for r = frame_rows ()
+%!   for nin = max (r.min_inputs, 1):r.inputs
+%!     for nout = r.min_outputs:r.outputs
+%!       where = sprintf ('%s, %d in, %d out', r.name, nin, nout);
+%!       [printed, raised] = call_capturing (r.name, num2cell (zeros (1, nin)), nout);
+%!       assert (printed, '', where);
+%!       assert (! any (strcmp (raised, {as_raised(r.name, r.input_message), as_raised(r.name, r.output_message)})), where);
+%!     end
+%!   end
+%! end
+
+%!test
 %! ## Right inputs, wrong outputs (a bare call included where it is not accepted):
 %! ## banner and output-count message.
 %! for r = frame_rows ()
