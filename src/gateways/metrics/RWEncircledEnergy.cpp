@@ -15,10 +15,9 @@ void body(rw::Call& call) {
     // Radii as given (an empty array, or none, asks for the default ones), with their shape.
     std::vector<double> radii;
     std::size_t rows = 1, cols = 0;
-    if (given > RADII && (call.isComplex(RADII) || call.isText(RADII)))
-        throw rw::Error("Radii must be real numbers.");
-    const rw::RealArray asGiven = given > RADII ? call.realArray(RADII, "Radii must be real numbers.")
-                                                    : rw::RealArray{};
+    if (given > RADII && call.isComplex(RADII)) throw rw::Error("Radii must be real numbers.");
+    const rw::RealArray asGiven =
+        given > RADII ? call.realArray(RADII, "Radii must be real numbers.") : rw::RealArray{};
     if (asGiven.count() > 0) {
         radii.assign(asGiven.data, asGiven.data + asGiven.count());
         rows = asGiven.rows;
