@@ -55,6 +55,7 @@
 %! assert (isequal (RWEncircledEnergy (F), RWEncircledEnergy (complex (F))));
 %! assert (isequal (RWMTF (F), RWMTF (complex (F))));
 %! assert (isequal (RWEncircledEnergy (L, [], 1e-4, 2e-4), RWEncircledEnergy (RWConvert (L), [], 1e-4, 2e-4)));
+%! assert (isequal (RWMTF (L), RWMTF (RWConvert (L))));
 
 %!test
 %! ## The Airy focus: encircled energy within 2e-3 of 1 - J0(v)^2 - J1(v)^2 out to ten

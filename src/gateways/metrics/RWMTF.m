@@ -16,8 +16,8 @@
 %   The intensity must be sampled finely enough for its spectrum to fit the grid:
 %   an image formed through a pupil of diameter D at focal length f carries
 %   frequencies up to D/(lambda*f), so the spacing size/N must be at most
-%   lambda*f/(2*D). A field in spherical coordinates is measured on its current grid
-%   (the curvature does not change the intensity).
+%   lambda*f/(2*D). A field in spherical coordinates is measured as RWConvert
+%   returns it, on its current grid.
 %
 %   Errors: a field in the spectral domain (fft_count not 0), a field whose samples
 %   are all 0 ("Zero beam power").

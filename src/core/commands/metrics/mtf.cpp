@@ -15,12 +15,12 @@ void modulationTransfer(const FieldIn& in, double* mtf) {
     const int n = in.n;
     const std::size_t count = sampleCount(n);
     // The intensity goes into the result first, and is transformed from there.
-    withSamples(in, [&](auto samples) {
-        forEachSampleBlock(count, 0.5, [&](std::size_t k0, std::size_t k1) {
-            const auto from = samples;
-            double* const to = mtf;
-            for (std::size_t k = k0; k < k1; ++k) to[k] = std::norm(Complex(from[k]));
-        });
+    const ConvertedSamples e(in);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        double* const to = mtf;
+        const int rows = n;
+        for (int c = c0; c < c1; ++c)
+            for (int r = 0; r < rows; ++r) to[std::size_t(c) * rows + r] = std::norm(e.at(r, c));
     });
     double peak = 0.0;
     for (std::size_t k = 0; k < count; ++k) peak = std::max(peak, mtf[k]);

@@ -7,9 +7,10 @@
 
 namespace rw {
 
-// mtf (N x N, column-major) = |T(I)| / |T(I) at zero frequency|, I = |sample|^2, laid out
-// like RWFieldFFT's spectrum: zero frequency at row N/2, column N/2, element (r, c) at
-// the frequencies fx = (c - N/2)/size, fy = (r - N/2)/size (frequencyAxis). Throws
+// mtf (N x N, column-major) = |T(I)| / |T(I) at zero frequency|, I = |sample|^2 of the
+// field as RWConvert returns it (its curvature changes the intensity by rounding only),
+// laid out like RWFieldFFT's spectrum: zero frequency at row N/2, column N/2, element
+// (r, c) at the frequencies fx = (c - N/2)/size, fy = (r - N/2)/size (frequencyAxis). Throws
 // rw::Error for a field in the spectral domain, a grid of zero or non-finite size or a
 // field without light. The same bits for any thread count.
 void modulationTransfer(const FieldIn& in, double* mtf);
