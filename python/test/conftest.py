@@ -38,6 +38,8 @@ def good_args(name, n=16):
         "RWNormal": [F],
         "RWStrehl": [F],
         "RWZernike": [4, -2, 0.004, 1.5, F],
+        "RWZernikeSeries": [np.array([0.1, -0.2, 0.3, 0.4, -0.1, 0.2]), 0.004, F],
+        "RWZernikeFit": [6, 0.004, rw.RWZernike(4, -2, 0.004, 1.5, F)],
         "RWRandomPhase": [7, 3, F],
         "RWRandomIntensity": [7, F],
         "RWGaussHermite": [2, 1, 1, 0.002, F],

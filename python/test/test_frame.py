@@ -52,6 +52,8 @@ COMMANDS = {
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
     "RWSampling": (2, "RWSampling expects two input arguments", "S = RWSampling(z,Fin);", [1]),
+    "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
+    "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.

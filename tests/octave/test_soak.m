@@ -80,7 +80,14 @@
 %!    'RWAxicon', {3.1, 1.5, 0, 0, S}, 'No spherical coordinates allowed. Use RWConvert first'
 %!    'RWZernike', {-1, 0, 0.004, 1, F}, 'first argument must be larger than zero'
 %!    'RWZernike', {2, 1, 0.004, 1, F}, 'argument must be larger than zero'
-%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'};
+%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'
+%!    'RWZernikeSeries', {[0 1], 0, F}, 'R must be a positive, finite radius.'
+%!    'RWZernikeSeries', {[1 2; 3 4], 0.004, F}, 'c must be a real vector of coefficients (radians rms).'
+%!    'RWZernikeSeries', {zeros(1, 1001), 0.004, F}, 'c may hold at most 1000 coefficients.'
+%!    'RWZernikeSeries', {[0 NaN], 0.004, F}, 'c must hold finite coefficients.'
+%!    'RWZernikeFit', {2.5, 0.004, F}, 'J must be a whole number of terms from 1 to 1000.'
+%!    'RWZernikeFit', {3, -1, F}, 'R must be a positive, finite radius.'
+%!    'RWZernikeFit', {6, 7e-4, F}, 'the disc holds 5 samples with light, fewer than the 6 terms to fit.'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -145,7 +152,9 @@
 %!           soak_case('RWLensFresnel', {1, 2, F}, 1, 'Cannot propagate behind the focus in RWLensFresnel (use RWLensForvard).'), ...
 %!           soak_case('RWSteps', {0.01, 2, ones(n), F}, 1, ''), ...
 %!           soak_case('RWForward', {0.1, 0.01, n, F}, 1, ''), ...
-%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero')];
+%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero'), ...
+%!           soak_case('RWZernikeSeries', {[0.1 0.2 -0.3 0.4 0.1 -0.2], 0.004, F}, 1, ''), ...
+%!           soak_case('RWZernikeFit', {10, 0.004, G}, 1, '')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 
