@@ -33,3 +33,9 @@
 %   of threads.
 %
 %   See also RWReflectMultilayer, RWTransmitMultilayer.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 5e-7, 64)
+%     G = rw.RWReflectMultilayer(0, 1, 1.52, 2.0 - 0.3j, 50e-9, 0.2, F)
+%     power = abs(G[0, 0])**2

@@ -23,7 +23,7 @@
 %   (n - i*kappa, kappa > 0: R + T < 1), a positive one amplifies. Thick absorbing
 %   layers give finite numbers (transmission underflows to 0, never NaN).
 %
-%   Example (s-polarised reflectance of 50 nm of an absorbing film on glass):
+%   Example (s-polarised transmittance of 50 nm of an absorbing film on glass):
 %     F = RWBegin(0.01, 5e-7, 64);
 %     G = RWTransmitMultilayer(0, 1, 1.52, 2.0 - 0.3i, 50e-9, 0.2, F);
 %     power = abs(G(1, 1))^2
@@ -33,3 +33,9 @@
 %   of threads.
 %
 %   See also RWReflectMultilayer, RWTransmitMultilayer.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 5e-7, 64)
+%     G = rw.RWTransmitMultilayer(0, 1, 1.52, 2.0 - 0.3j, 50e-9, 0.2, F)
+%     power = abs(G[0, 0])**2
