@@ -5,7 +5,8 @@ A help file is Octave's: the leading block of comment lines of RWName.m is what 
 and holds the same example written in Python. The docstring is the leading block as
 written, less the comment markers, with the lines of its Example section (the heading
 kept, up to the next empty line) replaced by the Python example: so Python's docstrings
-and Octave's `help` agree, each with an example in its own language.
+and Octave's `help` agree, each with an example in its own language. (A help file without
+a Python example keeps its Octave example, which the Python suite refuses.)
 """
 import os
 import sys
@@ -38,14 +39,14 @@ def help_text(path):
         raise SystemExit(path + ": no help text")
     lines = list(blocks[0])
     python = [b for b in blocks[1:] if b[0].startswith(PYTHON_MARKER)]
-    if len(python) != 1:
-        raise SystemExit(path + ': needs one block starting "% ' + PYTHON_MARKER + '"')
+    if not python:  # the Python suite reports the docstring's Octave example
+        return "\n".join(lines).rstrip() + "\n"
     code = python[0][1:]
     while code and not code[-1].strip():
         code.pop()
     heading = [k for k, line in enumerate(lines) if line.strip().startswith("Example")]
-    if len(heading) != 1 or not code:
-        raise SystemExit(path + ": needs one Example section and its Python example")
+    if len(python) != 1 or len(heading) != 1 or not code:
+        raise SystemExit(path + ": needs one Example section and one Python example for it")
     start = heading[0] + 1
     end = start
     while end < len(lines) and lines[end].strip():

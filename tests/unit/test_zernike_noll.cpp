@@ -177,9 +177,11 @@ TEST(ZernikeFit, ReturnsTheSeriesWhateverTheSampling) {
 }
 
 TEST(ZernikeFit, GivesThePistonWithinHalfATurn) {
-    const std::vector<double> got = roundTrip({4.0, 0.3}, 64, 0.003);
-    EXPECT_NEAR(got[0], 4.0 - 2 * kPi, 1e-12);
-    EXPECT_NEAR(got[1], 0.3, 1e-12);
+    // The phase at the centre, 4 - 1.5 sqrt(3), needs no turn; the piston 4 is given as
+    // 4 - 2 pi.
+    const std::vector<double> got = roundTrip({4.0, 0.3, 0.0, 1.5}, 64, 0.003);
+    const double expected[] = {4.0 - 2 * kPi, 0.3, 0.0, 1.5};
+    for (int j = 0; j < 4; ++j) EXPECT_NEAR(got[j], expected[j], 1e-12) << "j = " << j + 1;
 }
 
 TEST(ZernikeFit, LeavesOutSamplesWithoutLight) {
