@@ -4,7 +4,7 @@
 %
 %   c     the coefficients, a vector (row or column) of at most 1000 finite numbers:
 %         c(j) is the rms phase in radians of Noll's term Z_j over the disc (a wave
-%         rms is 2*pi); [] adds nothing
+%         rms is 2*pi); an empty c adds nothing
 %   R     radius of the disc, > 0, same length unit as the grid size
 %   Fin   the input field
 %

@@ -7,7 +7,7 @@
 %   N0   real refractive index of the incident medium
 %   Ns   (complex) refractive index of the substrate
 %   N    column vector of the (complex) layer indices, the first next to the
-%        incident medium; zeros(0,1) for a bare interface
+%        incident medium; an empty 0 x 1 column for a bare interface
 %   d    column vector of the geometrical thicknesses, same length unit as the
 %        wavelength
 %   Th   angle of incidence in the incident medium, radians

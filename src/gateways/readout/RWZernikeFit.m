@@ -18,14 +18,14 @@
 %   2*pi. Samples that are exactly 0 have no phase and are left out of the fit.
 %   The normal equations of the sampled terms are solved by Cholesky's
 %   factorisation, so c is exact, whatever the sampling, when the phase is exactly
-%   such a sum: RWZernikeFit(numel(c), R, RWZernikeSeries(c, R, F)) returns c to
-%   about 1e-12 for a field of uniform phase whose phase steps between neighbouring
-%   samples stay below pi. A phase is known only up to whole turns: the piston c(1)
+%   such a sum: RWZernikeFit(J, R, RWZernikeSeries(c, R, F)), J the number of
+%   coefficients, returns c to about 1e-12 for a field of uniform phase whose phase
+%   steps between neighbouring samples stay below pi. A phase is known only up to whole turns: the piston c(1)
 %   is given in -pi..pi.
 %
 %   In waves: c / (2*pi). With terms of unit rms, the rms of the fitted phase over
-%   the disc without piston and tilts is about norm(c(4:end)) (exactly so on a
-%   continuous disc).
+%   the disc without piston and tilts is about the root of the sum of the squares of
+%   c(4), c(5), ... (exactly so on a continuous disc).
 %
 %   Errors: "J must be a whole number of terms from 1 to 1000."; "R must be a
 %   positive, finite radius."; a disc holding fewer samples with light than J; J
