@@ -15,9 +15,9 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Samples whose basis values are held at once: the normal equations are summed block by
-// block, each block's sums taken in sample order, so they do not depend on the threads.
-constexpr std::size_t kFitBlock = 4096;
+// Basis values held at once (8 MiB): the normal equations are summed block by block of
+// samples, each block's sums taken in sample order, so they do not depend on the threads.
+constexpr std::size_t kFitValues = std::size_t(1) << 20;
 
 // A pivot of the Cholesky factor below this fraction of its diagonal entry means the
 // terms are nearly dependent over the samples (the Gram matrix of terms of unit rms over
@@ -57,6 +57,17 @@ DiscSamples discSamples(const FieldIn& in, double radius) {
     return disc;
 }
 
+// sum of a[s] b[s] over s < count, in four interleaved partial sums (a fixed order, so the
+// same bits on any thread; the independent sums keep the multipliers busy).
+double dot(const double* a, const double* b, std::size_t count) {
+    double part[4] = {0.0, 0.0, 0.0, 0.0};
+    std::size_t s = 0;
+    for (; s + 4 <= count; s += 4)
+        for (int k = 0; k < 4; ++k) part[k] += a[s + k] * b[s + k];
+    for (; s < count; ++s) part[0] += a[s] * b[s];
+    return (part[0] + part[1]) + (part[2] + part[3]);
+}
+
 // The upper triangle of the Gram matrix of the sampled basis (row-major, terms x terms)
 // and the basis times the phases.
 void normalEquations(const NollBasis& basis, const DiscSamples& disc, std::vector<double>& gram,
@@ -65,9 +76,10 @@ void normalEquations(const NollBasis& basis, const DiscSamples& disc, std::vecto
     gram.assign(terms * terms, 0.0);
     rhs.assign(terms, 0.0);
     // Term-major: value of term t at sample s of the block at values[t * block + s].
-    std::vector<double> values(terms * std::min(kFitBlock, total));
-    for (std::size_t start = 0; start < total; start += kFitBlock) {
-        const std::size_t block = std::min(kFitBlock, total - start);
+    const std::size_t fullBlock = std::max<std::size_t>(1, kFitValues / terms);
+    std::vector<double> values(terms * std::min(fullBlock, total));
+    for (std::size_t start = 0; start < total; start += fullBlock) {
+        const std::size_t block = std::min(fullBlock, total - start);
         forEachChunkOf(block, 256, 10.0 + 5.0 * double(terms), [&](std::size_t begin, std::size_t end) {
             double z[kMaxNollTerms];
             for (std::size_t s = begin; s < end; ++s) {
@@ -79,15 +91,9 @@ void normalEquations(const NollBasis& basis, const DiscSamples& disc, std::vecto
         forEachChunkOf(terms, 1, double(block) * double(terms + 1), [&](std::size_t begin, std::size_t end) {
             for (std::size_t a = begin; a < end; ++a) {
                 const double* const za = values.data() + a * block;
-                for (std::size_t b = a; b < terms; ++b) {
-                    const double* const zb = values.data() + b * block;
-                    double sum = gram[a * terms + b];
-                    for (std::size_t s = 0; s < block; ++s) sum += za[s] * zb[s];
-                    gram[a * terms + b] = sum;
-                }
-                double sum = rhs[a];
-                for (std::size_t s = 0; s < block; ++s) sum += za[s] * phases[s];
-                rhs[a] = sum;
+                for (std::size_t b = a; b < terms; ++b)
+                    gram[a * terms + b] += dot(za, values.data() + b * block, block);
+                rhs[a] += dot(za, phases, block);
             }
         });
     }
