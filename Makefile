@@ -16,7 +16,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 demo: build
-	$(OCTAVE_RUN) examples/run_example.m $(BUILD)/mex demo demo-output
+	$(OCTAVE_RUN) examples/run_example.m $(BUILD)/mex rw_demo demo-output
 
 # The same suites with AddressSanitizer and UndefinedBehaviorSanitizer in every plug-in.
 sanitize-test: deps

@@ -1,7 +1,6 @@
 % Runs an example script headless: run_example.m MEX_DIR EXAMPLE OUTPUT_DIR
 % The example writes its pictures into OUTPUT_DIR and prints their paths.
 args = argv ();
-warning ('off', 'Octave:shadowed-function');   % examples/demo.m shadows Octave's own demo
 addpath (args{1});
 addpath (fileparts (mfilename ('fullpath')));
 output_dir = args{3};

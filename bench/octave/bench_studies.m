@@ -76,7 +76,6 @@ end
 if (inside)
   system (sprintf ('ip link set lo up && hostname rw-bench-%s', args{3}));
 end
-warning ('off', 'Octave:shadowed-function');    % examples/demo.m shadows Octave's demo
 addpath (mex_dir, examples);
 pkg load parallel;
 

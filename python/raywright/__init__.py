@@ -11,7 +11,7 @@ and MATLAB plug-ins, with the same names, argument order, messages and results.
 A field is a complex128 NumPy array of shape (N, N + 1) in Fortran order: F[r, c] is
 Octave's F(r + 1, c + 1), the last column holds size, lambda, N, curvature and fft_count.
 Inputs are never changed; every output is a new array. help(rw.RWForvard) shows a
-command's help text and usage banner.
+command's help text, with its example in Python.
 """
 from ._raywright import RaywrightError, commands
 from . import _raywright

@@ -3,23 +3,31 @@ import numpy as np
 
 from ._raywright import RWIntensity, RWPhase, RaywrightError
 
-_UNITS = {None: 1.0, "m": 1.0, "mm": 1e3, "um": 1e6, "nm": 1e9}
+_UNITS = {None: 1.0, "": 1.0, "m": 1.0, "mm": 1e3, "um": 1e6, "nm": 1e9}
 _MODES = ("intensity", "log", "phase")
 
 
-def show(F, mode="intensity", ax=None, unit=None, crop=None, decades=6):
+def _auto_unit(side):
+    """The unit in which the grid's side (in metres) reads 1 or more: m, mm, um or nm."""
+    return next((u for u in ("m", "mm", "um") if side * _UNITS[u] >= 1), "nm")
+
+
+def show(F, mode="intensity", ax=None, unit="auto", crop=None, decades=4):
     """Draws a field: its intensity, intensity in decades, or phase.
 
-    image = show(F, mode='intensity', ax=None, unit=None, crop=None, decades=6)
+    image = show(F, mode='intensity', ax=None, unit='auto', crop=None, decades=4)
 
     F        a Raywright field (never changed)
     mode     'intensity' (maximum 1), 'log' (log10 of the intensity, down to -decades),
              or 'phase' (radians)
     ax       the matplotlib axes to draw in; a new figure when None
-    unit     None: axes in the grid's own length unit; 'm', 'mm', 'um' or 'nm': the
-             grid's unit taken as metres and shown in this unit
+    unit     'auto' (default): the grid's unit taken as metres, shown in the unit in
+             which the grid's side reads 1 to 1000 (m, mm, um or nm); 'm', 'mm', 'um'
+             or 'nm': that unit; None or '': the grid's own numbers, unconverted
     crop     None, or a fraction in (0, 1]: show only that central part of the grid
-    decades  the range of the 'log' picture
+    decades  the range of the 'log' picture (default 4)
+
+    The defaults are those of Octave's RWShow.
 
     The axes are the sample positions of the grid: sample (r, c) at x = (c - N//2)*size/N,
     y = (r - N//2)*size/N, x to the right and y upwards. A field in spherical coordinates
@@ -33,8 +41,8 @@ def show(F, mode="intensity", ax=None, unit=None, crop=None, decades=6):
     """
     if mode not in _MODES:
         raise RaywrightError("show: mode must be one of %s, not %r." % (", ".join(_MODES), mode))
-    if unit not in _UNITS:
-        raise RaywrightError("show: unit must be None, 'm', 'mm', 'um' or 'nm', not %r." % (unit,))
+    if unit != "auto" and unit not in _UNITS:
+        raise RaywrightError("show: unit must be 'auto', 'm', 'mm', 'um', 'nm' or None, not %r." % (unit,))
     if crop is not None and not (isinstance(crop, (int, float)) and 0 < crop <= 1):
         raise RaywrightError("show: crop must be a fraction in (0, 1].")
     try:
@@ -46,6 +54,8 @@ def show(F, mode="intensity", ax=None, unit=None, crop=None, decades=6):
     if mode == "log":
         picture = np.log10(np.maximum(picture, 10.0 ** -decades))
 
+    if unit == "auto":
+        unit = _auto_unit(abs(size))
     inverted = size < 0
     if inverted:  # sample positions run the other way: turn the picture round
         picture = picture[::-1, ::-1]
@@ -67,7 +77,7 @@ def show(F, mode="intensity", ax=None, unit=None, crop=None, decades=6):
                       vmin=-decades if mode == "log" else None, interpolation="nearest")
     label = {"intensity": "intensity", "log": "log10 intensity", "phase": "phase (rad)"}[mode]
     ax.figure.colorbar(image, ax=ax, label=label)
-    length = "" if unit is None else " (%s)" % unit
+    length = " (%s)" % unit if unit else ""
     ax.set_xlabel("x" + length)
     ax.set_ylabel("y" + length)
     title = "size = %g, lambda = %g, N = %d" % (size, lam, n)

@@ -41,6 +41,8 @@ def good_args(name, n=16):
         "RWEncircledEnergy": [F, np.array([0, 0.001, 0.002]), 0.0005, -0.0005],
         "RWMTF": [F],
         "RWZernike": [4, -2, 0.004, 1.5, F],
+        "RWZernikeSeries": [np.array([0.1, -0.2, 0.3, 0.4, -0.1, 0.2]), 0.004, F],
+        "RWZernikeFit": [6, 0.004, rw.RWZernike(4, -2, 0.004, 1.5, F)],
         "RWRandomPhase": [7, 3, F],
         "RWRandomIntensity": [7, F],
         "RWGaussHermite": [2, 1, 1, 0.002, F],

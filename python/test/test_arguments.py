@@ -39,7 +39,8 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
         assert isinstance(out, np.ndarray) and out.flags.f_contiguous and out.flags.owndata
         assert out.base is None
         assert not any(np.shares_memory(out, a) for a in args if isinstance(a, np.ndarray))
-    if name not in ("RWIntensity", "RWPhase", "RWPhaseUnwrap", "RWStrehl", "RWEncircledEnergy", "RWMTF"):
+    if name not in ("RWIntensity", "RWPhase", "RWPhaseUnwrap", "RWStrehl", "RWEncircledEnergy", "RWMTF",
+                    "RWZernikeFit"):
         F = outputs[0]
         n = F.shape[0]
         assert F.dtype == np.complex128 and F.shape == (n, n + 1)

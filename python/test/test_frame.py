@@ -57,6 +57,8 @@ COMMANDS = {
     "RWEncircledEnergy": (4, "RWEncircledEnergy expects one to four input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
     "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
+    "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
+    "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
@@ -176,11 +178,52 @@ def test_value_checks_keep_octaves_messages(call, message):
     assert str(caught.value) == message
 
 
+# Octave's text that has no place in a Python docstring: its plotting, its grids, its
+# comments, its operators and literals, and the banner's title.
+OCTAVE_TEXT = [r"\bmeshgrid\b", r"\bimagesc\b", r"\baxis image\b", r"\bdrawnow\b", r"for Matlab",
+               r"(^|\s)%(\s|$)", r"[\w)]\.[*^/']", r"\b\d+(\.\d*)?i\b", r"\(\d+, :\)",
+               r"\bmax\(max\(", r"^\s*end\s*$", r"\bones\(\d+\)"]
+
+
+def example_code(doc):
+    """The code of the docstring's Example section: its lines up to the next empty one."""
+    lines = doc.splitlines()
+    start = next(k for k, line in enumerate(lines) if line.strip().startswith("Example")) + 1
+    end = next((k for k in range(start, len(lines)) if not lines[k].strip()), len(lines))
+    return "\n".join(line[4:] for line in lines[start:end])
+
+
 @pytest.mark.parametrize("name", NAMES)
-def test_docstring_holds_the_help_file_and_the_banner(name):
+def test_docstring_holds_the_help_file_with_a_python_example(name):
     doc = getattr(rw, name).__doc__
-    usage = COMMANDS[name][2]
     assert re.search(r"^%s\s" % name, doc, re.M), "help text's first line"
-    assert "Example" in doc
-    assert usage in doc and "Raywright for Matlab Optical Toolbox" in doc
+    code = example_code(doc)
+    assert "rw." + name + "(" in code, code
+    for pattern in OCTAVE_TEXT:
+        found = re.search(pattern, doc, re.M)
+        assert not found, "Octave's %r in the docstring: %r" % (pattern, found.group(0))
     assert "*****" not in doc
+
+
+def test_octave_text_is_caught():
+    # Each pattern finds the Octave text it stands for, in an example as Octave writes it.
+    octave = ("  Example:\n    [x, y] = meshgrid(0:255);   % a grid\n    imagesc(RWPhase(F)); axis image\n"
+              "    n = 1 - 0.5i; plot(I(129, :)); max(max(I)); x.^2; drawnow\n    end\n"
+              "    ones(64)\n  Raywright for Matlab Optical Toolbox\n")
+    for pattern in OCTAVE_TEXT:
+        assert re.search(pattern, octave, re.M), pattern
+    for operator in ["x.*y", "x./y", "(x).^2", "x.'"]:
+        assert re.search(OCTAVE_TEXT[6], operator), operator
+
+
+@pytest.mark.parametrize("name", NAMES)
+def test_docstring_example_runs(name):
+    import matplotlib
+
+    matplotlib.use("Agg")
+    import matplotlib.pyplot as plt
+
+    try:
+        exec(compile(example_code(getattr(rw, name).__doc__), name + " example", "exec"), {})
+    finally:
+        plt.close("all")

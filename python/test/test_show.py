@@ -19,7 +19,7 @@ def test_image_data_are_the_read_outs_and_axes_the_grid(field):
     spacing = 0.01 / 64
     for mode, expected in [("intensity", rw.RWIntensity(1, field)), ("phase", rw.RWPhase(field)),
                            ("log", np.log10(np.maximum(rw.RWIntensity(1, field), 1e-6)))]:
-        image = rw.show(field, mode)
+        image = rw.show(field, mode, unit=None, decades=6)
         assert np.array_equal(image.get_array(), expected)
         assert image.axes.get_xlim() == pytest.approx((-32.5 * spacing, 31.5 * spacing))
         assert image.axes.get_ylim() == pytest.approx((-32.5 * spacing, 31.5 * spacing))
@@ -36,6 +36,23 @@ def test_an_inverted_grid_is_drawn_the_right_way_round(field):
     assert "inverted" in image.axes.get_title()
     lo, hi = image.axes.get_xlim()
     assert lo < hi
+    plt.close(image.figure)
+
+
+def test_defaults_are_those_of_rwshow(field):
+    # Octave's RWShow: 4 decades, axes in the unit in which the side reads 1 to 1000.
+    image = rw.show(field, "log")
+    assert np.array_equal(image.get_array(), np.log10(np.maximum(rw.RWIntensity(1, field), 1e-4)))
+    assert image.get_clim()[0] == -4
+    assert image.axes.get_xlabel() == "x (mm)"
+    assert image.axes.get_xlim() == pytest.approx((-32.5 * 0.01 / 64 * 1e3, 31.5 * 0.01 / 64 * 1e3))
+    plt.close(image.figure)
+    for size, label in [(2.0, "x (m)"), (2e-5, "x (um)"), (3e-10, "x (nm)")]:
+        image = rw.show(rw.RWBegin(size, 1e-6, 16))
+        assert image.axes.get_xlabel() == label, size
+        plt.close(image.figure)
+    image = rw.show(field, unit="")
+    assert image.axes.get_xlabel() == "x"
     plt.close(image.figure)
 
 

@@ -685,6 +685,36 @@ const CommandInfo kCommands[] = {
      "\tfy  = spatial frequencies of the rows (N x 1)\n"
      "*****************************************************\n\n",
      false, -1, 1},
+    {"RWZernikeSeries", 3, 1,
+     "RWZernikeSeries expects three input arguments",
+     "RWZernikeSeries expects one output argument",
+     scalarArgs({1}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWZernikeSeries adds Zernike terms in Noll's order and normalisation to the phase.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWZernikeSeries(c,R,Fin);\n\n"
+     "\twith:\n"
+     "\tc    = rms phase of Noll's terms j = 1, 2, ... in radians\n"
+     "\tR    = radius of the disc\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
+    {"RWZernikeFit", 3, 1,
+     "RWZernikeFit expects three input arguments",
+     "RWZernikeFit expects one output argument",
+     scalarArgs({0, 1}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWZernikeFit fits Zernike terms in Noll's order and normalisation to the phase.\n\n"
+     "\tUSAGE:\n"
+     "\tc = RWZernikeFit(J,R,Fin);\n\n"
+     "\twith:\n"
+     "\tJ   = number of terms\n"
+     "\tR   = radius of the disc\n"
+     "\tFin = input field\n"
+     "\tc   = rms phase of Noll's terms j = 1 .. J in radians\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -109,6 +109,9 @@ public:
     FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
     // A new zero-filled real matrix in output slot `outSlot`.
     virtual double* newReal(int outSlot, std::size_t rows, std::size_t cols) = 0;
+    // A new zero-filled real vector of `count` elements in output slot `outSlot`: a
+    // count x 1 column in Octave, a 1-d array in Python.
+    virtual double* newVector(int outSlot, std::size_t count) = 0;
     // A new real number in output slot `outSlot` (a 1 x 1 matrix in Octave, a float in
     // Python), 0 until the body writes it.
     virtual double* newScalar(int outSlot) = 0;

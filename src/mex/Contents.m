@@ -27,6 +27,7 @@
 %   RWSuperGaussScreen    - Dims a field near a centre with a super-Gaussian screen.
 %   RWTilt                - Tilts a field with a thin wedge.
 %   RWZernike             - Adds one Zernike aberration term to the phase of a field.
+%   RWZernikeSeries       - Adds Zernike terms in Noll's order and normalisation to the phase.
 %
 % Free-space propagation
 %   RWConvert             - Converts a field from spherical coordinates to normal coordinates.
@@ -64,6 +65,7 @@
 %   RWStrehl              - Strehl ratio of a field.
 %   RWSubIntensity        - Replace the intensity of every sample by an intensity profile.
 %   RWSubPhase            - Replace the phase of every sample by a phase profile.
+%   RWZernikeFit          - Fits Zernike terms in Noll's order and normalisation to the phase.
 %
 % Display
 %   RWShow                - Display the intensity or the phase of a field with physical axes.

@@ -99,6 +99,7 @@ public:
     FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
+    double* newVector(int outSlot, std::size_t count) { return newReal(outSlot, count, 1); }
     double* newScalar(int outSlot) { return newReal(outSlot, 1, 1); }
     // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
     void newStruct(int outSlot, const std::vector<StructEntry>& entries);

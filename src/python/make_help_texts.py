@@ -1,23 +1,57 @@
 """Writes help_texts.cpp from the commands' help files: make_help_texts.py OUTPUT RWName.m...
 
-A help file is Octave's: the leading block of comment lines of RWName.m. The text is kept
-as written, less the comment markers, so Python's docstrings and Octave's `help` agree.
+A help file is Octave's: the leading block of comment lines of RWName.m is what Octave's
+`help` shows. A second block, after a blank line, starts with the line "% Python example"
+and holds the same example written in Python. The docstring is the leading block as
+written, less the comment markers, with the lines of its Example section (the heading
+kept, up to the next empty line) replaced by the Python example: so Python's docstrings
+and Octave's `help` agree, each with an example in its own language. (A help file without
+a Python example keeps its Octave example, which the Python suite refuses.)
 """
 import os
 import sys
 
 
-def help_text(path):
-    lines = []
+PYTHON_MARKER = "Python example"
+
+
+def comment_blocks(path):
+    """The blocks of consecutive comment lines, less their markers ("%" and one blank)."""
+    blocks, block = [], []
     with open(path, encoding="utf-8") as f:
         for line in f:
             stripped = line.strip()
-            if not stripped.startswith("%"):
-                if lines:
-                    break
-                continue
-            text = stripped[1:]
-            lines.append(text[1:] if text.startswith(" ") else text)
+            if stripped.startswith("%"):
+                text = stripped[1:]
+                block.append(text[1:] if text.startswith(" ") else text)
+            elif block:
+                blocks.append(block)
+                block = []
+    if block:
+        blocks.append(block)
+    return blocks
+
+
+def help_text(path):
+    """The docstring: Octave's help text with its example in Python."""
+    blocks = comment_blocks(path)
+    if not blocks:
+        raise SystemExit(path + ": no help text")
+    lines = list(blocks[0])
+    python = [b for b in blocks[1:] if b[0].startswith(PYTHON_MARKER)]
+    if not python:  # the Python suite reports the docstring's Octave example
+        return "\n".join(lines).rstrip() + "\n"
+    code = python[0][1:]
+    while code and not code[-1].strip():
+        code.pop()
+    heading = [k for k, line in enumerate(lines) if line.strip().startswith("Example")]
+    if len(python) != 1 or len(heading) != 1 or not code:
+        raise SystemExit(path + ": needs one Example section and one Python example for it")
+    start = heading[0] + 1
+    end = start
+    while end < len(lines) and lines[end].strip():
+        end += 1
+    lines[start:end] = code
     return "\n".join(lines).rstrip() + "\n"
 
 

@@ -117,31 +117,13 @@ std::string textSignature(const CommandInfo& info) {
     return signature + "/)";
 }
 
-// The banner as printed by Octave, without its frame of asterisks.
-std::string bannerText(const CommandInfo& info) {
-    std::string text, line;
-    const std::string banner = info.banner;
-    std::size_t start = 0;
-    while (start < banner.size()) {
-        std::size_t end = banner.find('\n', start);
-        if (end == std::string::npos) end = banner.size();
-        line = banner.substr(start, end - start);
-        if (line.find_first_not_of('*') != std::string::npos || line.empty()) text += line + "\n";
-        start = end + 1;
-    }
-    while (!text.empty() && text.front() == '\n') text.erase(0, 1);
-    while (text.size() > 1 && text[text.size() - 1] == '\n' && text[text.size() - 2] == '\n') text.pop_back();
-    return text;
-}
-
 std::string docstring(const CommandInfo& info) {
     std::string doc = textSignature(info) + "\n--\n\n";
     if (const char* help = helpText(info.name)) doc += std::string(help) + "\n";
     doc += "Python: the arguments in the same order; a field is a complex128 array of shape\n"
            "(N, N + 1) in Fortran order. Failures raise raywright.RaywrightError, wrong\n"
-           "argument counts TypeError.\n\n"
-           "Usage banner:\n";
-    return doc + bannerText(info);
+           "argument counts TypeError.\n";
+    return doc;
 }
 
 }  // namespace

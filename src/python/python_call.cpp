@@ -369,12 +369,12 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
     return a.twoDimensional && a.rows == rows && a.cols == cols;
 }
 
-void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex) {
+void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector) {
     checkedBytes(rows, cols, complex ? sizeof(Complex) : sizeof(double));
     Output& out = outputs_.at(std::size_t(outSlot));
     py::gil_scoped_acquire gil;
     npy_intp dims[2] = {npy_intp(rows), npy_intp(cols)};
-    PyObject* made = PyArray_ZEROS(2, dims, complex ? NPY_CDOUBLE : NPY_DOUBLE, 1 /* Fortran order */);
+    PyObject* made = PyArray_ZEROS(vector ? 1 : 2, dims, complex ? NPY_CDOUBLE : NPY_DOUBLE, 1 /* Fortran order */);
     if (!made) {
         PyErr_Clear();
         throw std::bad_alloc();
@@ -396,6 +396,10 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
 
 double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
     return static_cast<double*>(newArray(outSlot, rows, cols, false));
+}
+
+double* Call::newVector(int outSlot, std::size_t count) {
+    return static_cast<double*>(newArray(outSlot, count, 1, false, true));
 }
 
 double* Call::newScalar(int outSlot) {

@@ -72,6 +72,7 @@ public:
     using rw::Call::newField;
     FieldOut& newField(int outSlot, int n, const GridParams& params) override;
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;
+    double* newVector(int outSlot, std::size_t count) override;
     double* newScalar(int outSlot) override;
     // A struct output becomes a dict when the results are collected.
     void newStruct(int outSlot, const std::vector<StructEntry>& entries) override;
@@ -96,8 +97,9 @@ private:
         FieldOut view;
         std::size_t parameterColumn;  // offset of the parameter column in the buffer
     };
-    // A zero-filled Fortran-order array stored in output slot `outSlot`; returns its data.
-    void* newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex);
+    // A zero-filled Fortran-order array stored in output slot `outSlot` (1-d of `rows`
+    // elements when `vector`); returns its data.
+    void* newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector = false);
 
     const CommandInfo& info_;
     std::vector<Argument> args_;

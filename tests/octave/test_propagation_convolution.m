@@ -163,3 +163,14 @@
 %! for n = [1e9 2^40 Inf 1e300]
 %!   assert (! isempty (rw_error_message (@() RWForward (1, 0.01, n, F))), sprintf ('n = %g', n));
 %! end
+
+%!test
+%! ## A sample acts as a box two cells wide at half height: at a short distance RWFresnel
+%! ## smooths the field with the weights 1/4, 1/2, 1/4 along x and y, times exp(ikz); the
+%! ## cut kernel's edges add ripples of order 1/(pi s), s the cell in Fresnel units.
+%! n = 64; lambda = 1e-6; z = 1e-10;
+%! A = zeros (n); A(20, 30) = 1; A(40, 10) = 2; A(33, 33) = -1i;
+%! w = [0.25 0.5 0.25];
+%! smoothed = conv2 (w, w, A, 'same') * exp (1i * 6.283185308 / lambda * z);
+%! s = 2 * 0.01 / (n - 1) / sqrt (2 * lambda * z);
+%! assert (RWFresnel (z, field_of (A, 0.01, lambda))(:, 1:n), smoothed, 3 / (pi * s));

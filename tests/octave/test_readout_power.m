@@ -113,3 +113,8 @@
 %! keep = F + 0;
 %! [G, NC] = RWNormal (F); SR = RWStrehl (F);
 %! assert (F, keep);
+
+%!test
+%! ## The help's example: defocus of 0.5 peak over a sampled hole gives 0.919.
+%! F = RWCircAperture (0.002, 0, 0, RWBegin (0.01, 1e-6, 256));
+%! assert (RWStrehl (RWZernike (2, 0, 0.002, 0.5, F)), 0.919, 5e-4);

@@ -175,12 +175,16 @@
 %!     assert (numel (err.message) > 12, err.message);
 %!   end
 %! end
-%! try
-%!   RWShow ();
-%!   error ('a call without a field: accepted');
-%! catch err
-%!   assert (strncmp (err.message, 'RWShow: ', 8), err.message);
-%! end
+%! ## Without arguments it prints its usage, as every command does, and draws nothing.
+%! figures = numel (get (0, 'children'));
+%! printed = evalc ('RWShow');
+%! stars = repmat ('*', 1, 53);
+%! head = [stars "\n\n\tRaywright for Matlab Optical Toolbox\n\n\tRWShow "];
+%! assert (strncmp (printed, head, numel (head)), printed);
+%! assert (! isempty (strfind (printed, "\tUSAGE:\n\tRWShow(F, what, 'unit', u, 'crop', c, 'decades', d);\n")), printed);
+%! assert (! isempty (strfind (printed, "(default 4)")), printed);
+%! assert (printed(end-54:end), [stars "\n\n"]);
+%! assert (numel (get (0, 'children')), figures);
 %! bad_grid = F; bad_grid(1, end) = 0;
 %! rw_assert_error (@() RWShow (bad_grid), 'RWShow: the grid size must be finite and nonzero (a field exactly at a focus has size 0).', 0);
 %! close all;

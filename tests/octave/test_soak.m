@@ -91,7 +91,14 @@
 %!    'RWEncircledEnergy', {5, 0.001}, 'Input field is not a Raywright field.'
 %!    'RWEncircledEnergy', {Z, 0.001}, 'Zero beam power'
 %!    'RWMTF', {Z}, 'Zero beam power'
-%!    'RWMTF', {wide(:, [1:end-1, end, end])}, 'Input field is not a Raywright field.'};
+%!    'RWMTF', {wide(:, [1:end-1, end, end])}, 'Input field is not a Raywright field.'
+%!    'RWZernikeSeries', {[0 1], 0, F}, 'R must be a positive, finite radius.'
+%!    'RWZernikeSeries', {[1 2; 3 4], 0.004, F}, 'c must be a real vector of coefficients (radians rms).'
+%!    'RWZernikeSeries', {zeros(1, 1001), 0.004, F}, 'c may hold at most 1000 coefficients.'
+%!    'RWZernikeSeries', {[0 NaN], 0.004, F}, 'c must hold finite coefficients.'
+%!    'RWZernikeFit', {2.5, 0.004, F}, 'J must be a whole number of terms from 1 to 1000.'
+%!    'RWZernikeFit', {3, -1, F}, 'R must be a positive, finite radius.'
+%!    'RWZernikeFit', {6, 7e-4, F}, 'the disc holds 5 samples with light, fewer than the 6 terms to fit.'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -158,7 +165,9 @@
 %!           soak_case('RWForward', {0.1, 0.01, n, F}, 1, ''), ...
 %!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero'), ...
 %!           soak_case('RWSpot', {F}, 1, ''), soak_case('RWMTF', {G}, 3, ''), ...
-%!           soak_case('RWEncircledEnergy', {F}, 2, '')];
+%!           soak_case('RWEncircledEnergy', {F}, 2, ''), ...
+%!           soak_case('RWZernikeSeries', {[0.1 0.2 -0.3 0.4 0.1 -0.2], 0.004, F}, 1, ''), ...
+%!           soak_case('RWZernikeFit', {10, 0.004, G}, 1, '')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 

@@ -43,6 +43,8 @@
 %!    'RWSteps real n',       @(F, n) {RWSteps(0.002, 2, 1 + 1e-4 * mod(reshape(1:n*n, n, n), 7), F)}
 %!    'RWInterpol',           @(F, n) {RWInterpol(0.012, 301, 0.001, -0.0005, 30, 1.2, F)}
 %!    'RWZernike',            @(F, n) {RWZernike(4, -2, 0.004, 1.5, F)}
+%!    'RWZernikeSeries',      @(F, n) {RWZernikeSeries([0.2 -0.3 0.1 0.5 -0.2 0.3 0.1 0.05 -0.1 0.2], 0.004, F)}
+%!    'RWZernikeFit',         @(F, n) {RWZernikeFit(10, 0.004, F)}
 %!    'RWGaussHermite',       @(F, n) {RWGaussHermite(2, 1, 1, 0.002, F)}
 %!    'RWRandomPhase',        @(F, n) {RWRandomPhase(7, 3, F)}
 %!    'RWRandomIntensity',    @(F, n) {RWRandomIntensity(7, F)}

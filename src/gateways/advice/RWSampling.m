@@ -63,3 +63,10 @@
 %     RWSampling(40, F)               % prints why it no longer does
 %
 %   See also RWForvard, RWFresnel, RWForward, RWLensForvard, RWLensFresnel.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.00125, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 64))
+%     S = rw.RWSampling(4, F)           # 2.6 critical distances, a narrow-band beam
+%     S["forvard_ok"]                   # True: the beam stays inside the grid
+%     print(rw.RWSampling(40, F)["forvard_reason"])   # why it no longer does

@@ -20,3 +20,8 @@
 %     imagesc(RWIntensity(1, F)); axis image
 %
 %   See also RWIntensity, RWPhase.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 256)   # 10 mm grid, 1 um light, 256 x 256 samples
+%     F.shape                           # (256, 257): the samples and the parameter column

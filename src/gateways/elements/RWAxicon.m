@@ -24,3 +24,8 @@
 %   of threads.
 %
 %   See also RWLens, RWTilt.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWAxicon(3.1, 1.5, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F, "phase")

@@ -23,3 +23,8 @@
 %   of threads.
 %
 %   See also RWCircScreen, RWRectAperture, RWGaussAperture, RWSuperGaussAperture.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.002, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F)

@@ -22,3 +22,8 @@
 %   of threads.
 %
 %   See also RWCircAperture, RWRectScreen, RWGaussScreen, RWSuperGaussScreen.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWCircScreen(0.001, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F)

@@ -22,3 +22,9 @@
 %   of threads.
 %
 %   See also RWIntAttenuator, RWIntensity.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWGain(1, np.log(4), 1, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.RWIntensity(0, F).max()   # 2: at I = Isat the intensity doubles

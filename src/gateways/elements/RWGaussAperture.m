@@ -23,3 +23,9 @@
 %   of threads.
 %
 %   See also RWGaussScreen, RWSuperGaussAperture, RWCircAperture, RWIntAttenuator.
+
+% Python example
+%     import matplotlib.pyplot as plt
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.002, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 256))
+%     plt.plot(rw.RWIntensity(0, F)[128, :])

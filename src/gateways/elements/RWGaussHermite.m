@@ -29,3 +29,8 @@
 %   of threads.
 %
 %   See also RWGaussAperture, RWZernike, RWIntensity.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussHermite(2, 1, 1, 0.001, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F)

@@ -16,3 +16,8 @@
 %   of threads.
 %
 %   See also RWGaussAperture, RWGain.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWIntAttenuator(0.5, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.RWIntensity(0, F).max()   # 0.5

@@ -28,3 +28,9 @@
 %   of threads.
 %
 %   See also RWBegin, RWForward.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.002, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 128))
+%     G = rw.RWInterpol(0.01, 256, 0.001, 0, 30, 1.5, F)
+%     rw.show(G)

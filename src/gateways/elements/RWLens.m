@@ -23,3 +23,8 @@
 %   of threads.
 %
 %   See also RWConvert, RWTilt, RWAxicon, RWForvard.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWLens(1, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F, "phase")

@@ -25,3 +25,8 @@
 %   of threads.
 %
 %   See also RWRandomPhase, RWIntensity.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWRandomIntensity(7, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F)

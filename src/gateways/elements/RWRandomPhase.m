@@ -26,3 +26,8 @@
 %   of threads.
 %
 %   See also RWRandomIntensity, RWZernike, RWPhase.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWRandomPhase(7, 2, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F, "phase")

@@ -26,3 +26,8 @@
 %   of threads.
 %
 %   See also RWRectScreen, RWCircAperture.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWRectAperture(0.004, 0.002, 0, 0, 30, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F)

@@ -24,3 +24,9 @@
 %   of threads.
 %
 %   See also RWSuperGaussScreen, RWGaussAperture, RWCircAperture.
+
+% Python example
+%     import matplotlib.pyplot as plt
+%     import raywright as rw
+%     F = rw.RWSuperGaussAperture(0.003, 4, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 256))
+%     plt.plot(rw.RWIntensity(0, F)[128, :])

@@ -24,3 +24,9 @@
 %   of threads.
 %
 %   See also RWSuperGaussAperture, RWGaussScreen, RWCircScreen.
+
+% Python example
+%     import matplotlib.pyplot as plt
+%     import raywright as rw
+%     F = rw.RWSuperGaussScreen(0.002, 4, 0, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     plt.plot(rw.RWIntensity(0, F)[128, :])

@@ -21,3 +21,8 @@
 %   of threads.
 %
 %   See also RWLens, RWAxicon, RWZernike.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWTilt(1e-4, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F, "phase")

@@ -17,6 +17,18 @@
 %   On the y axis theta is 1.570796327 (y >= 0) or 4.712388981 (y < 0).
 %   The amplitude is unchanged; R = 0 gives non-finite samples for n > 0.
 %
+%   Noll's terms, as specification sheets give them (RWZernikeSeries and
+%   RWZernikeFit take them: rms phase, unit rms over the disc) are these terms
+%   scaled: Noll's Z_j = sqrt((n+1)*(2 - delta_m0)) * RWZernike's term (n, m), an
+%   even j (cos) being (n, -|m|), an odd j (sin) (n, +|m|). So inside the disc,
+%   RWZernike(n, m, R, A, F) = RWZernikeSeries(c, R, F) with c(j) = A /
+%   sqrt((n+1)*(2 - delta_m0)) for that j: j = 2, 3 tilts are (1, -1), (1, 1) with
+%   factor 2; j = 4 defocus (2, 0), sqrt(3); j = 5, 6 astigmatism (2, 2), (2, -2),
+%   sqrt(6); j = 7, 8 coma (3, 1), (3, -1), sqrt(8); j = 11 spherical (4, 0),
+%   sqrt(5). For example 0.3 waves rms of astigmatism at 0 degrees is
+%   RWZernike(2, -2, R, 2*pi*0.3*sqrt(6), F). The ANSI (OSA) standard's (n, m) is
+%   RWZernike's (n, -m) (cos for m > 0), with Noll's normalisation.
+%
 %   Errors: n < 0: "first argument must be larger than zero"; an m that does not
 %   fit n: "argument must be larger than zero"; n > 170 is refused, because the
 %   factorials of the polynomial overflow beyond 170!.
@@ -29,4 +41,9 @@
 %   all of the machine's cores; 1 starts none); the result is the same for any number
 %   of threads.
 %
-%   See also RWPhase, RWLens, RWTilt, RWGaussHermite.
+%   See also RWZernikeSeries, RWZernikeFit, RWPhase, RWLens, RWTilt, RWGaussHermite.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWZernike(4, 0, 0.004, 3, rw.RWBegin(0.01, 1e-6, 256))
+%     rw.show(F, "phase")

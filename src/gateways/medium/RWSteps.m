@@ -38,3 +38,13 @@
 %   of threads.
 %
 %   See also RWForvard, RWFresnel, RWConvert.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     N, size = 128, 2e-3
+%     F = rw.RWGaussAperture(2e-4, 0, 0, 1, rw.RWBegin(size, 1e-6, N))
+%     x = (np.arange(N) - N // 2) * size / (N - 1)
+%     n = 1 + 1e-4 - 200 * (x[None, :]**2 + x[:, None]**2) - 0.5j   # loses about 1/e of intensity per 2 m
+%     F = rw.RWSteps(0.01, 20, n, F)
+%     rw.show(F)

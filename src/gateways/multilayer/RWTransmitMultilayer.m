@@ -7,7 +7,7 @@
 %   N0   real refractive index of the incident medium
 %   Ns   (complex) refractive index of the substrate
 %   N    column vector of the (complex) layer indices, the first next to the
-%        incident medium; zeros(0,1) for a bare interface
+%        incident medium; an empty 0 x 1 column for a bare interface
 %   d    column vector of the geometrical thicknesses, same length unit as the
 %        wavelength
 %   Th   angle of incidence in the incident medium, radians
@@ -23,7 +23,7 @@
 %   (n - i*kappa, kappa > 0: R + T < 1), a positive one amplifies. Thick absorbing
 %   layers give finite numbers (transmission underflows to 0, never NaN).
 %
-%   Example (s-polarised reflectance of 50 nm of an absorbing film on glass):
+%   Example (s-polarised transmittance of 50 nm of an absorbing film on glass):
 %     F = RWBegin(0.01, 5e-7, 64);
 %     G = RWTransmitMultilayer(0, 1, 1.52, 2.0 - 0.3i, 50e-9, 0.2, F);
 %     power = abs(G(1, 1))^2
@@ -33,3 +33,9 @@
 %   of threads.
 %
 %   See also RWReflectMultilayer, RWTransmitMultilayer.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 5e-7, 64)
+%     G = rw.RWTransmitMultilayer(0, 1, 1.52, 2.0 - 0.3j, 50e-9, 0.2, F)
+%     power = abs(G[0, 0])**2

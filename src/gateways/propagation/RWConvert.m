@@ -19,3 +19,9 @@
 %     F = RWLens(2, 0, 0, F);             % accepted again in normal coordinates
 %
 %   See also RWLensForvard, RWLensFresnel, RWLens.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.002, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 256))
+%     F = rw.RWConvert(rw.RWLensForvard(1, 0.5, F))
+%     F = rw.RWLens(2, 0, 0, F)             # accepted again in normal coordinates

@@ -22,3 +22,9 @@
 %   of threads.
 %
 %   See also RWForvard, RWBegin.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 128)
+%     S = rw.RWFieldFFT(1, F)       # spectrum: 128 at the centre
+%     G = rw.RWFieldFFT(-1, S)      # back to F

@@ -22,3 +22,12 @@
 %   of threads.
 %
 %   See also RWFieldFFT, RWFresnel, RWLensForvard, RWBegin.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     x = (np.arange(256) - 128) * 0.01 / 256
+%     hole = (x[None, :]**2 + x[:, None]**2 < 0.001**2).astype(float)
+%     F = rw.RWMultIntensity(hole, rw.RWBegin(0.01, 1e-6, 256))
+%     F = rw.RWForvard(0.5, F)              # Fresnel diffraction of a round hole
+%     rw.show(F)

@@ -32,3 +32,9 @@
 %   of threads.
 %
 %   See also RWFresnel, RWForvard, RWInterpol.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.001, 0, 0, rw.RWBegin(0.004, 1e-6, 128))
+%     G = rw.RWForward(2, 0.02, 200, F)
+%     rw.show(G)

@@ -27,3 +27,10 @@
 %   of threads.
 %
 %   See also RWLensFresnel, RWConvert, RWForvard, RWLens.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.002, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 256))
+%     F = rw.RWLensForvard(1, 0.9, F)       # 10 cm before the focus, on a 1 mm grid
+%     F = rw.RWConvert(F)
+%     rw.show(F)

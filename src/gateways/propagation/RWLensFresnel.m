@@ -23,3 +23,9 @@
 %   of threads.
 %
 %   See also RWLensForvard, RWConvert, RWFresnel, RWLens.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussAperture(0.002, 0, 0, 1, rw.RWBegin(0.01, 1e-6, 256))
+%     F = rw.RWConvert(rw.RWLensFresnel(-2, 1, F))   # a diverging lens: the grid grows
+%     rw.show(F)

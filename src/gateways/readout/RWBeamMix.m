@@ -18,3 +18,9 @@
 %   of threads.
 %
 %   See also RWPolarizer, RWConvert.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 256)
+%     F = rw.RWBeamMix(rw.RWTilt(1e-4, 0, F), rw.RWTilt(-1e-4, 0, F))
+%     rw.show(F)

@@ -19,3 +19,9 @@
 %   of threads.
 %
 %   See also RWPhase, RWBegin.
+
+% Python example
+%     import matplotlib.pyplot as plt
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.002, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     plt.imshow(rw.RWIntensity(1, F), origin="lower")

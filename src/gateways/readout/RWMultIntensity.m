@@ -25,3 +25,10 @@
 %   of threads.
 %
 %   See also RWSubIntensity, RWSubPhase, RWMultPhase, RWIntensity.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 256)
+%     x = (np.arange(256) - 128) * 0.01 / 256
+%     F = rw.RWMultIntensity(np.exp(-(x[None, :]**2 + x[:, None]**2) / 0.002**2), F)   # a Gaussian beam

@@ -24,3 +24,10 @@
 %   of threads.
 %
 %   See also RWSubPhase, RWSubIntensity, RWMultIntensity, RWPhase.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.004, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     x = (np.arange(256) - 128) * 0.01 / 256
+%     F = rw.RWMultPhase(np.pi * (x[None, :]**2 + x[:, None]**2) / 0.002**2, F)   # a phase bowl

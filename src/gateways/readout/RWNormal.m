@@ -13,10 +13,15 @@
 %
 %   Example:
 %     F = RWCircAperture(0.002, 0, 0, RWBegin(0.01, 1e-6, 256));
-%     [F, NC] = RWNormal(F);   % NC = pi * 0.001^2, about
+%     [F, NC] = RWNormal(F);   % NC = 1.258e-5, about pi * 0.002^2: the hole's area
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
 %   all of the machine's cores; 1 starts none); the result is the same for any number
 %   of threads.
 %
 %   See also RWStrehl, RWIntensity.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.002, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     F, NC = rw.RWNormal(F)   # NC = 1.258e-5, about pi * 0.002**2: the hole's area

@@ -21,3 +21,10 @@
 %     imagesc(P); axis image
 %
 %   See also RWPhase.
+
+% Python example
+%     import matplotlib.pyplot as plt
+%     import raywright as rw
+%     F = rw.RWLens(0.5, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     P = rw.RWPhaseUnwrap(1, rw.RWPhase(F))
+%     plt.imshow(P, origin="lower")

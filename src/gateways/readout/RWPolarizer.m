@@ -22,3 +22,11 @@
 %   of threads.
 %
 %   See also RWBeamMix.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 64)
+%     Fx = rw.RWMultIntensity(np.cos(np.pi / 6)**2 * np.ones((64, 64)), F)
+%     Fy = rw.RWMultIntensity(np.sin(np.pi / 6)**2 * np.ones((64, 64)), F)
+%     I = rw.RWIntensity(0, rw.RWPolarizer(0, Fx, Fy))   # 0.75 everywhere

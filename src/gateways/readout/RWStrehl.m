@@ -11,8 +11,16 @@
 %
 %   A field whose samples are all 0 fails with "Zero beam power".
 %
-%   Example:
+%   Example (defocus 0.5*(2*rho^2 - 1) over a hole: 0.5/sqrt(3) radians rms):
 %     F = RWCircAperture(0.002, 0, 0, RWBegin(0.01, 1e-6, 256));
-%     SR = RWStrehl(RWZernike(2, 0, 0.002, 0.5, F))   % about exp(-0.5^2)
+%     SR = RWStrehl(RWZernike(2, 0, 0.002, 0.5, F))   % 0.919
+%
+%   On a continuous disc the value is (sin(0.5)/0.5)^2 = 0.9194; Marechal's
+%   exp(-rms^2) = exp(-0.5^2/3) = 0.920 is close.
 %
 %   See also RWNormal, RWZernike.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.002, 0, 0, rw.RWBegin(0.01, 1e-6, 256))
+%     SR = rw.RWStrehl(rw.RWZernike(2, 0, 0.002, 0.5, F))   # 0.919

@@ -24,3 +24,10 @@
 %   of threads.
 %
 %   See also RWMultPhase, RWSubIntensity, RWMultIntensity, RWPhase.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWBegin(0.01, 1e-6, 256)
+%     x = (np.arange(256) - 128) * 0.01 / 256
+%     F = rw.RWSubPhase(np.tile(2 * np.pi * x / 0.002, (256, 1)), F)   # one wave per 2 mm along x

@@ -17,7 +17,9 @@
 %            central c*size x c*size part, in whole samples around the centre.
 %   'decades' the depth of the 'log' display (default 4)
 %
-%   Draws into the current axes and returns the image handle h and the colour bar's.
+%   Draws into the current axes and returns the image handle h and the colour bar's;
+%   called without arguments it prints its usage. raywright.show in Python draws the
+%   same picture with the same defaults.
 %   Each sample is a cell of side size/N centred on its position x = (c - N/2)*size/N,
 %   y = (r - N/2)*size/N (sample (r, c) counted from 0, N/2 in integer division), x to
 %   the right and y upwards, so the axes span the grid's side exactly. The title names
@@ -39,7 +41,8 @@
 %   See also RWIntensity, RWPhase, RWLensForvard, RWConvert.
 function [h, bar] = RWShow (F, varargin)
   if (nargin < 1)
-    error ('RWShow: expects a field: RWShow(F), RWShow(F, ''phase''), RWShow(F, ''log'').');
+    printf ('%s', usage_banner ());
+    return;
   end
   [what, unit, crop, decades] = parse_options (varargin);
   % The commands' own field check decides what a field is.
@@ -126,6 +129,21 @@ function [h, bar] = RWShow (F, varargin)
   if (nargout > 0)
     h = handle;
   end
+end
+
+function text = usage_banner ()
+  % Printed on a call without arguments, as every command prints its banner.
+  stars = repmat ('*', 1, 53);
+  text = [stars "\n\n\tRaywright for Matlab Optical Toolbox\n\n" ...
+          "\tRWShow displays the intensity or the phase of a field with physical axes.\n\n" ...
+          "\tUSAGE:\n\tRWShow(F, what, 'unit', u, 'crop', c, 'decades', d);\n\n" ...
+          "\twith:\n" ...
+          "\tF    = the field\n" ...
+          "\twhat = 'intensity' (default), 'phase' or 'log'\n" ...
+          "\tu    = length unit of the axes: 'auto' (default), 'm', 'mm', 'um', 'nm' or ''\n" ...
+          "\tc    = central part of the grid shown, 0 < c <= 1 (default 1)\n" ...
+          "\td    = depth of the 'log' display in decades (default 4)\n" ...
+          stars "\n\n"];
 end
 
 function [what, unit, crop, decades] = parse_options (args)

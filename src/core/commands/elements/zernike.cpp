@@ -7,6 +7,7 @@
 #include "column_blocks.hpp"
 #include "error.hpp"
 #include "sample_phase.hpp"
+#include "zernike_radial.hpp"
 
 namespace rw {
 namespace {
@@ -49,27 +50,6 @@ double radialBySum(const std::vector<RadialTerm>& terms, double rho) {
     return sum;
 }
 
-// The same polynomial through Jacobi polynomials, Q = (-1)^k rho^a P_k^(a,0)(1 - 2 rho^2)
-// with k = (n - a) / 2, by their three-term recurrence, which stays accurate at orders
-// where the alternating sum cancels away all its digits.
-double radialByRecurrence(int n, int a, double rho) {
-    const int k = (n - a) / 2;
-    const double x = 1.0 - 2.0 * rho * rho;
-    double previous = 1.0;                              // P_0
-    double current = (a + 1) + (a + 2) * (x - 1) / 2;  // P_1
-    if (k == 0) current = previous;
-    for (int j = 2; j <= k; ++j) {
-        const double c = 2.0 * j + a;  // 2j + alpha + beta with beta = 0
-        const double next = ((c - 1) * (c * (c - 2) * x + double(a) * a) * current -
-                             2.0 * (j + a - 1) * (j - 1) * c * previous) /
-                            (2.0 * j * (j + a) * (c - 2));
-        previous = current;
-        current = next;
-    }
-    const double power = a > 0 ? std::pow(rho, a) : 1.0;
-    return (k % 2 ? -1.0 : 1.0) * power * current;
-}
-
 // Up to this order the alternating sum keeps about 8 digits at rho = 1; beyond it the
 // cancellation grows by a factor of about 2.4 per order.
 constexpr int kLastOrderBySum = 20;
@@ -106,7 +86,7 @@ void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, F
                     const double theta = samplePhase(y, x);
                     const double rho = std::sqrt((x * x + y * y) / radiusSquared);
                     const double q = sum ? radialBySum(terms, rho)
-                                         : radialByRecurrence(radialOrder, absAzimuthal, rho);
+                                         : radialZernike(radialOrder, absAzimuthal, rho);
                     const double z = azimuthalOrder > 0 ? q * std::sin(azimuthalOrder * theta)
                                                         : q * std::cos(azimuthalOrder * theta);
                     const double phi = phaseAmplitude * z;

@@ -8,7 +8,7 @@ namespace rw {
 namespace {
 
 constexpr double kPi = 3.141592654;
-constexpr double kTwoPi = 6.283185308;
+constexpr double kTwoPi = kUnwrapTurn;
 // Turns taken one at a time before the rest are counted at once; a map folded into a
 // range of width 2 pi never needs more.
 constexpr int kSteppedTurns = 8;

@@ -5,6 +5,9 @@
 
 namespace rw {
 
+// The turn the unwrapping adds or subtracts, a decimal slightly above 2 pi.
+inline constexpr double kUnwrapTurn = 6.283185308;
+
 // v moved by whole turns of 6.283185308 until it lies within 3.141592654 of `reference`
 // (v - reference in [-PI, PI) when v started above, in (-PI, PI) otherwise). Steps one
 // turn at a time as far as a few turns, then counts the remaining turns directly, so it

@@ -1,4 +1,4 @@
-function demo (output_dir)
+function rw_demo (output_dir)
   % The Raywright demo: the tour of README.md (the Airy pattern in the focus of a lens
   % behind a round hole), then every gallery script in this folder
   % and the two studies.
