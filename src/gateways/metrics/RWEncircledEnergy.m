@@ -40,3 +40,14 @@
 %   threads.
 %
 %   See also RWSpot, RWMTF, RWCircAperture, RWIntensity.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     from scipy.special import j0, j1
+%     F = rw.RWCircAperture(0.0025, 0, 0, rw.RWBegin(0.02, 1e-6, 512))
+%     F = rw.RWForvard(1, rw.RWLens(1, 0, 0, F))     # focus of a 5 mm pupil, f = 1 m
+%     r = np.linspace(0, 2e-3, 201)
+%     E, r = rw.RWEncircledEnergy(F, r)
+%     v = np.pi * 0.005 * r / 1e-6
+%     airy = 1 - j0(v) ** 2 - j1(v) ** 2               # the Airy law, within about 1e-2 here

@@ -34,3 +34,13 @@
 %   of threads.
 %
 %   See also RWSpot, RWEncircledEnergy, RWFieldFFT, RWIntensity.
+
+% Python example
+%     import numpy as np
+%     import raywright as rw
+%     F = rw.RWCircAperture(0.0025, 0, 0, rw.RWBegin(0.02, 1e-6, 512))
+%     F = rw.RWForvard(1, rw.RWLens(1, 0, 0, F))     # focus of a 5 mm pupil, f = 1 m
+%     M, fx, fy = rw.RWMTF(F)
+%     nu = np.minimum(np.abs(fx) / (0.005 / 1e-6), 1)  # frequency over the cut-off D/(lambda f)
+%     mtf = 2 / np.pi * (np.arccos(nu) - nu * np.sqrt(1 - nu ** 2))
+%     profile = M[256, :]                             # the computed MTF along x

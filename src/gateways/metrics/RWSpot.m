@@ -46,3 +46,11 @@
 %   of threads.
 %
 %   See also RWEncircledEnergy, RWMTF, RWNormal, RWGaussHermite, RWConvert.
+
+% Python example
+%     import raywright as rw
+%     F = rw.RWGaussHermite(0, 1, 1, 0.001, rw.RWBegin(0.01, 1e-6, 256))
+%     S = rw.RWSpot(F)
+%     S["d4sigma"]       # about [3.46e-3, 2e-3]: 2*w0*sqrt(2m + 1) along x, 2*w0 along y
+%     S["m2"]            # [3, 1]: TEM01 has one node across x
+%     rw.RWSpot(rw.RWForvard(2, rw.RWLens(1, 0, 0, F)))["m2"]   # still [3, 1]
