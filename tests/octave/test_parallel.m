@@ -60,6 +60,30 @@
 %! end_unwind_protect
 
 %!test
+%! ## Workers start with the allocator setting unless the session has one of its own;
+%! ## the session's own environment stays as it was.
+%! parcellfun_set_nproc (0);
+%! before = getenv ('GLIBC_TUNABLES');
+%! tunables = @(k) getenv ('GLIBC_TUNABLES');
+%! unwind_protect
+%!   unsetenv ('GLIBC_TUNABLES');
+%!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), ...
+%!           repmat ({'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456'}, 1, 2));
+%!   assert (getenv ('GLIBC_TUNABLES'), '');
+%!   parcellfun_set_nproc (0);
+%!   setenv ('GLIBC_TUNABLES', 'glibc.malloc.perturb=0');
+%!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), {'glibc.malloc.perturb=0', 'glibc.malloc.perturb=0'});
+%!   assert (getenv ('GLIBC_TUNABLES'), 'glibc.malloc.perturb=0');
+%! unwind_protect_cleanup
+%!   parcellfun_set_nproc (0);
+%!   if (isempty (before))
+%!     unsetenv ('GLIBC_TUNABLES');
+%!   else
+%!     setenv ('GLIBC_TUNABLES', before);
+%!   end
+%! end_unwind_protect
+
+%!test
 %! ## Results come back in task order and in the shape of the tasks, whichever worker
 %! ## finished first, serially and on workers alike; no tasks, no results.
 %! tasks = num2cell (reshape (12:-1:1, 3, 4));

@@ -14,7 +14,10 @@
 %   Options (name, value; names in any case):
 %   'workers'  n worker processes on this machine (package parallel, parcellfun). They
 %              start with this session's path and stay for the next sweep
-%              (parcellfun_set_nproc(0) ends them). Without 'workers' or 'cluster' the
+%              (parcellfun_set_nproc(0) ends them). Unless GLIBC_TUNABLES is set, they
+%              start with glibc's allocator told to serve blocks below 64 MiB from its
+%              heap and keep up to 256 MiB free there, so that fields up to N = 2047 reuse
+%              memory instead of faulting fresh pages in at every command. Without 'workers' or 'cluster' the
 %              tasks run here, one after the other.
 %   'cluster'  the servers of a cluster (package parallel, netcellfun): a connections
 %              object from pconnect, used as it is, or a cell array of host names, which
@@ -181,6 +184,13 @@ function values = on_workers (fn, tasks, options)
   end
   guard = @(index, task) rw_study_task (fn, threads, index, task);
   progress = start_progress (n, options.progress);
+  % Workers started now keep the memory of fields below 64 MiB in their heap instead of
+  % faulting fresh pages in for every command (glibc's moving mmap threshold otherwise
+  % decides that by the process's history); a setting of the user's own is left alone.
+  allocator = isempty (getenv ('GLIBC_TUNABLES'));
+  if (allocator)
+    setenv ('GLIBC_TUNABLES', 'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456');
+  end
   % Each result passes through gather on this side as it arrives (parcellfun's CumFunc):
   % a failed task ends the sweep at once, and the progress line follows the results.
   gathered = @(so_far, next) gather (so_far, next, n, progress);
@@ -190,6 +200,9 @@ function values = on_workers (fn, tasks, options)
                             'CumFunc', gathered, 'VerboseLevel', 0);
     failed = false;
   unwind_protect_cleanup
+    if (allocator)
+      unsetenv ('GLIBC_TUNABLES');
+    end
     if (failed)
       parcellfun_set_nproc (0);     % nothing of the failed sweep stays behind
     end
