@@ -100,15 +100,41 @@ def _serially(fn, tasks, threads, tracker):
                 os.environ["RAYWRIGHT_THREADS"] = before
 
 
-def _set_threads(threads):
+_HEAP_SET = False
+
+
+def _keep_fields_in_heap():
+    """Tells glibc's allocator of this worker process to serve blocks below 64 MiB from its
+    heap and keep up to 256 MiB free there: fields up to N = 2047 then reuse memory instead
+    of faulting fresh pages in for every command (glibc's moving mmap threshold and the
+    trimming of a worker thread's heap otherwise decide that by the process's history; a
+    Dask worker ran the broadband study 2.7 times slower without it). Once per process;
+    nothing where the C library has no mallopt."""
+    global _HEAP_SET
+    if _HEAP_SET:
+        return
+    _HEAP_SET = True
+    try:
+        import ctypes
+
+        libc = ctypes.CDLL(None)
+        m_trim_threshold, m_mmap_threshold = -1, -3
+        libc.mallopt(m_mmap_threshold, 64 << 20)
+        libc.mallopt(m_trim_threshold, 256 << 20)
+    except (OSError, AttributeError):
+        pass
+
+
+def _start_process_worker(threads):
     os.environ["RAYWRIGHT_THREADS"] = str(threads)
+    _keep_fields_in_heap()
 
 
 def _on_processes(fn, tasks, workers, threads, tracker):
     if threads is None:
         threads = max(1, (os.cpu_count() or 1) // workers)
     pool = concurrent.futures.ProcessPoolExecutor(max_workers=min(workers, len(tasks)),
-                                                  initializer=_set_threads, initargs=(threads,))
+                                                  initializer=_start_process_worker, initargs=(threads,))
     try:
         index_of = {pool.submit(fn, task): index for index, task in enumerate(tasks)}
         results = [None] * len(tasks)
@@ -133,6 +159,7 @@ def _on_dask_worker(fn, threads, task):
         worker = get_worker()
         threads = getattr(worker, "state", worker).nthreads
     os.environ["RAYWRIGHT_THREADS"] = str(threads)
+    _keep_fields_in_heap()
     return fn(task)
 
 
