@@ -115,15 +115,20 @@ def test_a_failing_task_ends_the_sweep_with_its_index_and_exception(cluster):
     assert rw.study(begin, [16], engine="dask", client=cluster)[0].shape == (16, 17)
 
 
-def test_the_sweep_ends_when_the_failure_arrives(tmp_path):
+def test_the_sweep_ends_when_the_failure_arrives(tmp_path, cluster):
     # Twenty tasks leave a file as they start and take 0.2 s; the second fails at once.
-    tasks = [(str(tmp_path), k) for k in range(20)]
-    before = children()
-    with pytest.raises(rw.StudyError) as caught:
-        rw.study(stamp_then_begin, tasks, engine="processes", workers=2)
-    assert caught.value.index == 1
-    assert len(os.listdir(tmp_path)) < 20
-    assert children() == before
+    for name, how in engines(cluster).items():
+        folder = tmp_path / name.replace(" ", "-")
+        folder.mkdir()
+        tasks = [(str(folder), k) for k in range(20)]
+        before = children()
+        with pytest.raises(rw.StudyError) as caught:
+            rw.study(stamp_then_begin, tasks, **how)
+        assert caught.value.index == 1, name
+        # Nothing of the sweep is queued any more, though its futures are still referred to.
+        assert not any(cluster.processing().values()), name
+        assert len(os.listdir(folder)) < 20, name
+        assert children() == before, name
 
 
 def test_a_cluster_of_its_own_is_started_and_stopped():

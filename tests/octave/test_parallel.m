@@ -130,7 +130,7 @@
 %!   catch err
 %!     assert (strncmp (err.message, 'RWStudy: task 2 of 20 failed: RWBegin:', 38), err.message);
 %!   end
-%!   assert (numel (dir (fullfile (folder, '*'))) - 2 < 20);
+%!   assert (numel (glob (fullfile (folder, '*'))) < 20);
 %!   assert (isempty (worker_processes ()));
 %! unwind_protect_cleanup
 %!   confirm_recursive_rmdir (false, 'local');
