@@ -175,13 +175,21 @@ function values = serially (fn, tasks, options)
   end_progress (progress, n);
 end
 
+function threads = worker_threads (options)
+  % Workers times threads within each machine: the cores shared out among the local
+  % workers, one thread per worker on a cluster, unless the caller gave a count.
+  threads = options.threads;
+  if (isempty (threads) && ! isempty (options.workers))
+    threads = max (1, floor (nproc () / options.workers));
+  elseif (isempty (threads))
+    threads = 1;
+  end
+end
+
 function values = on_workers (fn, tasks, options)
   load_parallel ();
   n = numel (tasks);
-  threads = options.threads;
-  if (isempty (threads))
-    threads = max (1, floor (nproc () / options.workers));
-  end
+  threads = worker_threads (options);
   guard = @(index, task) rw_study_task (fn, threads, index, task);
   progress = start_progress (n, options.progress);
   % Workers started now keep the memory of fields below 64 MiB in their heap instead of
@@ -236,10 +244,7 @@ end
 function values = on_cluster (fn, tasks, options)
   load_parallel ();
   n = numel (tasks);
-  threads = options.threads;
-  if (isempty (threads))
-    threads = 1;
-  end
+  threads = worker_threads (options);
   conns = options.cluster;
   own = ! isa (conns, 'pconnections');
   if (own)
