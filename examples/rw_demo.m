@@ -15,7 +15,7 @@ function rw_demo (output_dir)
     [~, name] = fileparts (galleries(k).name);
     feval (name, output_dir);
   end
-  % The two studies, serially at their gallery sizes (rw_study_map runs them on workers).
-  study_broadband ('serial', 'output', output_dir);
-  study_strehl ('serial', 'output', output_dir);
+  % The two studies, serially at their gallery sizes (RWStudy runs them on workers too).
+  study_broadband ('output', output_dir);
+  study_strehl ('output', output_dir);
 end

@@ -1,31 +1,27 @@
-function result = study_broadband (runner, varargin)
+function result = study_broadband (varargin)
   % STUDY_BROADBAND  The point-spread function of a lens in white light: the Airy pattern
   % of 31 wavelengths from 450 to 650 nm summed on one common grid in the focal plane,
   % beside the monochromatic pattern at 550 nm.
   %
-  %   result = study_broadband ()              serially, in this Octave process
-  %   result = study_broadband (8)             on 8 worker processes of this machine
-  %   result = study_broadband (connections)   on the servers of a cluster (pconnect)
-  %   result = study_broadband (runner, 'grid', 1024, 'output', folder)
+  %   result = study_broadband ()                        serially, in this Octave process
+  %   result = study_broadband ('workers', 8)            on 8 worker processes of this machine
+  %   result = study_broadband ('cluster', connections)  on the servers of a cluster (pconnect)
+  %   result = study_broadband (..., 'grid', 1024, 'output', folder)
   %
   % Options: 'grid' the pupil's N (default 512), 'wavelengths' their number (31),
-  % 'threads' per worker (see rw_study_map), 'output' a folder for the figure
-  % study_broadband.png. Every runner gives the same result bit for bit.
+  % 'output' a folder for the figure study_broadband.png; every other option ('workers',
+  % 'cluster', 'threads', 'progress') goes to RWStudy, which runs the wavelengths. Every
+  % way of running it gives the same result bit for bit.
   %
   % result.lambda  the wavelengths (m);   result.x  focal-plane coordinates (m)
   % result.mono    intensity at 550 nm;   result.broad  the mean over the wavelengths
   % (each wavelength carries the same power through the pupil).
-  if (nargin < 1)
-    runner = 'serial';
-  end
-  if (ischar (runner) && strcmp (runner, 'task'))
-    result = focal_intensity (varargin{:});
+  if (nargin > 0 && strcmp (varargin{1}, 'task'))
+    result = focal_intensity (varargin{2:end});
     return;
   end
-  options = struct ('grid', 512, 'wavelengths', 31, 'threads', [], 'output', '');
-  for k = 1:2:numel (varargin)
-    options.(varargin{k}) = varargin{k + 1};
-  end
+  [options, sweep] = study_options (struct ('grid', 512, 'wavelengths', 31, 'output', ''), ...
+                                    varargin);
 
   % A 2 mm hole before a lens of 1 m on a 10 mm grid; the focal plane is resampled on a
   % 1.6 mm window of 200 x 200 points, the same for every wavelength.
@@ -33,13 +29,9 @@ function result = study_broadband (runner, varargin)
                   'window', 1.6e-3, 'points', 200);
   lambda = linspace (450e-9, 650e-9, options.wavelengths);
   task = @(wavelength) study_broadband ('task', setup, wavelength);
-  if (isempty (options.threads))
-    intensities = rw_study_map (runner, task, num2cell (lambda));
-  else
-    intensities = rw_study_map (runner, task, num2cell (lambda), options.threads);
-  end
+  intensities = RWStudy (task, num2cell (lambda), sweep{:});
 
-  % The sum runs on the client in wavelength order, so every runner rounds alike.
+  % The sum runs on the client in wavelength order, so every way of running it rounds alike.
   broad = zeros (setup.points);
   for k = 1:numel (intensities)
     broad = broad + intensities{k};

@@ -1,34 +1,29 @@
-function result = study_strehl (runner, varargin)
+function result = study_strehl (varargin)
   % STUDY_STREHL  A tolerance study: the Strehl ratio of a round pupil with random
   % low-order aberrations (twelve Zernike terms of radial orders 2 to 4 with random
   % coefficients) against their strength, the rms wavefront error sigma in radians,
   % beside the Marechal estimate exp(-sigma^2).
   %
-  %   result = study_strehl ()              serially, in this Octave process
-  %   result = study_strehl (8)             on 8 worker processes of this machine
-  %   result = study_strehl (connections)   on the servers of a cluster (pconnect)
-  %   result = study_strehl (runner, 'draws', 40, 'output', folder)
+  %   result = study_strehl ()                        serially, in this Octave process
+  %   result = study_strehl ('workers', 8)            on 8 worker processes of this machine
+  %   result = study_strehl ('cluster', connections)  on the servers of a cluster (pconnect)
+  %   result = study_strehl (..., 'draws', 40, 'output', folder)
   %
   % Options: 'sigma' the strengths (default 0.1:0.1:1.2), 'draws' per strength (30),
-  % 'grid' the pupil's N (128), 'seed' of the coefficients (1), 'threads' per worker (see
-  % rw_study_map), 'output' a folder for the figure study_strehl.png. The coefficients
-  % are drawn here, before the sweep, so every runner gives the same result bit for bit.
+  % 'grid' the pupil's N (128), 'seed' of the coefficients (1), 'output' a folder for the
+  % figure study_strehl.png; every other option ('workers', 'cluster', 'threads',
+  % 'progress') goes to RWStudy, which runs the draws. The coefficients are drawn here,
+  % before the sweep, so every way of running it gives the same result bit for bit.
   %
   % result.sigma  the strengths;  result.strehl  one row per strength, one column per draw;
   % result.mean, result.spread    mean and standard deviation of each row;
   % result.marechal               exp(-sigma.^2).
-  if (nargin < 1)
-    runner = 'serial';
-  end
-  if (ischar (runner) && strcmp (runner, 'task'))
-    result = pupil_strehl (varargin{:});
+  if (nargin > 0 && strcmp (varargin{1}, 'task'))
+    result = pupil_strehl (varargin{2:end});
     return;
   end
-  options = struct ('sigma', 0.1:0.1:1.2, 'draws', 30, 'grid', 128, 'seed', 1, ...
-                    'threads', [], 'output', '');
-  for k = 1:2:numel (varargin)
-    options.(varargin{k}) = varargin{k + 1};
-  end
+  [options, sweep] = study_options (struct ('sigma', 0.1:0.1:1.2, 'draws', 30, 'grid', 128, ...
+                                            'seed', 1, 'output', ''), varargin);
 
   % Radial order n, azimuthal order m of each term, and its rms over the unit disc.
   [n, m] = deal ([2 2 2 3 3 3 3 4 4 4 4 4], [-2 0 2 -3 -1 1 3 -4 -2 0 2 4]);
@@ -45,12 +40,8 @@ function result = study_strehl (runner, varargin)
 
   pupil = struct ('size', 0.01, 'N', options.grid, 'radius', 0.0049, 'n', n, 'm', m);
   task = @(coefficients) study_strehl ('task', pupil, coefficients);
-  if (isempty (options.threads))
-    values = rw_study_map (runner, task, inputs(:));
-  else
-    values = rw_study_map (runner, task, inputs(:), options.threads);
-  end
-  strehl = reshape ([values{:}], size (inputs));
+  values = RWStudy (task, inputs, sweep{:});
+  strehl = cell2mat (values);
   result = struct ('sigma', options.sigma(:), 'strehl', strehl, ...
                    'mean', mean (strehl, 2), 'spread', std (strehl, 0, 2), ...
                    'marechal', exp (-options.sigma(:) .^ 2), 'terms', [n; m]);

@@ -17,6 +17,7 @@ cp "$root/package/DESCRIPTION" "$root/package/COPYING" "$pkg/"
 cp -r "$root/src/core" "$root/src/gateways" "$root/src/mex" "$pkg/src/"
 cp "$root/package/Makefile.src" "$pkg/src/Makefile"
 find "$pkg/src" -name 'RW*.m' -exec mv {} "$pkg/inst/" \;
+mv "$pkg"/src/mex/studies/*.m "$pkg/inst/"     # the helper RWStudy's workers call
 mv "$pkg/src/mex/Contents.m" "$pkg/inst/"
 cp "$pkg/inst/Contents.m" "$pkg/inst/raywright.m"   # so `help raywright` lists the commands
 cp "$root"/tests/octave/helpers/*.m "$build/tests/rw_command_table.m" "$pkg/inst/"
@@ -31,9 +32,11 @@ cp "$root"/tests/octave/test_*.m "$pkg/inst/"
       echo "  $(basename "$gateway" .cpp)"
     done
   done
-  echo "display"
-  for command in "$root"/src/mex/display/RW*.m; do
-    echo "  $(basename "$command" .m)"
+  for group in display studies; do
+    echo "$group"
+    for command in "$root"/src/mex/$group/RW*.m; do
+      echo "  $(basename "$command" .m)"
+    done
   done
 } > "$pkg/INDEX"
 

@@ -1,8 +1,9 @@
-% The broadband study (31 wavelengths, pupil grid 2048) on 1, 2, 4, 8 and all worker
-% processes of this machine (parcellfun), each with RAYWRIGHT_THREADS at the cores divided
-% by the workers and at 1, and on a one-machine cluster on the loopback (octave-pserver,
-% netcellfun): speed-up and parallel efficiency against one worker with one thread, and
-% the cost per task of the cluster against the local pool with an empty task.
+% The broadband study (31 wavelengths, one thread per task) through RWStudy: at pupil 1024
+% in this process and in one worker, with and without the allocator setting the workers
+% start with; the parallel efficiency on 1, 2, 4 and 8 worker processes of this machine
+% (parcellfun) against one worker, at 1024 with 31 and 101 wavelengths and at 2048; the
+% fixed cost of a sweep on the local pool; and on a one-machine cluster on the loopback
+% (octave-pserver, netcellfun), its efficiency and its cost per task against the local pool.
 %   octave bench_studies.m MEX_DIR
 % Medians of three sweeps after a warm-up sweep that starts the workers. As root the
 % cluster runs in network, host-name and pid namespaces of its own (the package's ports
@@ -18,6 +19,15 @@ function seconds = sweep_time (fn, repeats)
     times(r) = toc (start);
   end
   seconds = median (times);
+end
+
+function seconds = with_allocator (setting, fn, repeats)
+  % fn's sweep time on workers started with GLIBC_TUNABLES = setting ('' : RWStudy's own).
+  parcellfun_set_nproc (0);
+  if (isempty (setting)), unsetenv ('GLIBC_TUNABLES'); else, setenv ('GLIBC_TUNABLES', setting); end
+  seconds = sweep_time (fn, repeats);
+  parcellfun_set_nproc (0);
+  unsetenv ('GLIBC_TUNABLES');
 end
 
 function [conns, stop] = loopback_cluster (mex_dir, examples, jobs)
@@ -81,60 +91,67 @@ pkg load parallel;
 
 cores = nproc ();
 repeats = 3;
-grid = 2048;
-study = @(runner, threads, n) study_broadband (runner, 'grid', n, 'threads', threads);
-printf ('broadband study, 31 wavelengths, %d cores, median of %d sweeps\n', cores, repeats);
-% The same tasks in this process itself have run up to 2.5 times slower here than in a
-% worker process (see NOTES.md): the base is one worker with one thread.
+jobs = min (8, cores);
 setenv ('RAYWRIGHT_THREADS', '1');
-here_1024 = sweep_time (@() study_broadband ('serial', 'grid', 1024), repeats);
-worker_1024 = sweep_time (@() study (1, 1, 1024), repeats);
-parcellfun_set_nproc (0);
-printf ('pupil 1024: in this process %.3f s, in one worker %.3f s, ratio %.2f\n', ...
-        here_1024, worker_1024, here_1024 / worker_1024);
-base = sweep_time (@() study (1, 1, grid), repeats);
-parcellfun_set_nproc (0);
-printf ('pupil %d x %d, base: 1 worker, 1 thread %.3f s\n', grid, grid, base);
-printf ('%8s %8s | %9s %8s %10s | %9s %8s %10s\n', 'workers', 'threads', 'time_s', ...
-        'speedup', 'efficiency', 'time_1t_s', 'speedup', 'efficiency');
+neutral = 'glibc.malloc.perturb=0';    % a setting of one's own: RWStudy leaves the allocator alone
+study = @(n, varargin) study_broadband ('grid', n, 'progress', false, 'threads', 1, varargin{:});
+on_workers = @(w, n, varargin) study (n, 'workers', w, varargin{:});
+printf ('broadband study, 31 wavelengths, %d cores, 1 thread per task, median of %d sweeps\n', cores, repeats);
+
+here = sweep_time (@() study (1024), repeats);
+tuned = with_allocator ('', @() on_workers (1, 1024), repeats);
+plain = with_allocator (neutral, @() on_workers (1, 1024), repeats);
+printf ('pupil 1024: in this process %.3f s; one worker, allocator setting %.3f s, glibc default %.3f s; this process / tuned worker %.2f, default worker / tuned worker %.2f\n', ...
+        here, tuned, plain, here / tuned, plain / tuned);
+
+% The fixed cost of a sweep: each worker sets this session's path for every new job.
+p = path ();
+start = tic (); for k = 1:5, path (p); end
+path_seconds = toc (start) / 5;
+one = with_allocator ('', @() RWStudy (@(k) k, {1}, 'workers', jobs, 'progress', false), 5);
+printf ('fixed cost: path (path ()) %.1f ms here; a sweep of one empty task on %d workers %.1f ms\n', ...
+        1e3 * path_seconds, jobs, 1e3 * one);
+
+printf ('%-28s %8s | %9s %8s %10s\n', 'study', 'workers', 'time_s', 'speedup', 'efficiency');
+cases = {1024, 31, ''; 1024, 31, neutral; 1024, 101, ''; 2048, 31, ''};
+labels = {'pupil 1024', 'pupil 1024, glibc default', 'pupil 1024, 101 wavelengths', 'pupil 2048'};
 local = struct ('workers', {}, 'seconds', {});
-for workers = unique ([1 2 4 8 cores])
-  if (workers > cores)
-    continue;
+for c = 1:rows (cases)
+  [n, count, setting] = cases{c, :};
+  counts = [1 jobs];
+  if (c == 1)
+    counts = unique ([1 2 4 jobs]);
   end
-  threads = max (1, floor (cores / workers));
-  shared = sweep_time (@() study (workers, threads, grid), repeats);
-  if (workers == 1)
-    single = base;
-  else
-    single = sweep_time (@() study (workers, 1, grid), repeats);
+  base = NaN;
+  for w = counts
+    seconds = with_allocator (setting, @() on_workers (w, n, 'wavelengths', count), repeats);
+    if (w == 1)
+      base = seconds;
+    end
+    printf ('%-28s %8d | %9.3f %8.2f %10.2f\n', labels{c}, w, seconds, base / seconds, base / seconds / w);
+    if (c == 1)
+      local(end + 1) = struct ('workers', w, 'seconds', seconds);
+    end
   end
-  printf ('%8d %8d | %9.3f %8.2f %10.2f | %9.3f %8.2f %10.2f\n', workers, threads, shared, ...
-          base / shared, base / shared / workers, single, base / single, ...
-          base / single / workers);
-  local(end + 1) = struct ('workers', workers, 'seconds', single);
-  parcellfun_set_nproc (0);
 end
 
 % Cost per task: an empty task, 400 times, on the local pool and on the cluster, 8 workers.
-jobs = min (8, cores);
 tasks = num2cell (1:400);
-empty = @(runner) rw_study_map (runner, @(k) k, tasks, 1);
-pool = sweep_time (@() empty (jobs), repeats);
-parcellfun_set_nproc (0);
+pool = with_allocator ('', @() RWStudy (@(k) k, tasks, 'workers', jobs, 'progress', false), repeats);
 [conns, stop] = loopback_cluster (mex_dir, examples, jobs);
 if (! isempty (conns))
   unwind_protect
-    cluster = sweep_time (@() study (conns, 1, grid), repeats);
-    remote = sweep_time (@() empty (conns), repeats);
-    same = isequal (study (conns, 1, 1024), study_broadband ('serial', 'grid', 1024));
+    on_cluster = @() study (1024, 'cluster', conns);
+    cluster = sweep_time (on_cluster, repeats);
+    remote = sweep_time (@() RWStudy (@(k) k, tasks, 'cluster', conns, 'progress', false), repeats);
+    same = isequal (on_cluster (), study (1024));
   unwind_protect_cleanup
     sclose (conns);
     stop ();
   end_unwind_protect
   at = find ([local.workers] == jobs);
-  printf ('cluster on the loopback, one server, %d workers, 1 thread: %.3f s, speed-up %.2f, efficiency %.2f (local pool %.3f s); same result as serially, bit for bit (pupil 1024): %d\n', ...
-          jobs, cluster, base / cluster, base / cluster / jobs, local(at).seconds, same);
+  printf ('cluster on the loopback, one server, %d workers, 1 thread, pupil 1024: %.3f s, efficiency %.2f against one local worker (local pool %.3f s); same result as serially, bit for bit: %d\n', ...
+          jobs, cluster, local(1).seconds / cluster / jobs, local(at).seconds, same);
   printf ('cost per task (empty task, %d tasks, %d workers): local pool %.2f ms, cluster %.2f ms, ratio %.1f\n', ...
           numel (tasks), jobs, 1e3 * pool / numel (tasks), 1e3 * remote / numel (tasks), remote / pool);
 else

@@ -11,13 +11,16 @@ and MATLAB plug-ins, with the same names, argument order, messages and results.
 A field is a complex128 NumPy array of shape (N, N + 1) in Fortran order: F[r, c] is
 Octave's F(r + 1, c + 1), the last column holds size, lambda, N, curvature and fft_count.
 Inputs are never changed; every output is a new array. help(rw.RWForvard) shows a
-command's help text, with its example in Python.
+command's help text, with its example in Python. rw.study(fn, tasks, engine=...) runs a
+study serially, on local processes or on a Dask cluster; rw.studies holds the gallery's.
 """
 from ._raywright import RaywrightError, commands
 from . import _raywright
 from .show import show
+from .study import StudyError, study
+from . import studies
 
 globals().update({name: getattr(_raywright, name) for name in commands})
 
 __version__ = "1.0.0"
-__all__ = ["RaywrightError", "show", *commands]
+__all__ = ["RaywrightError", "StudyError", "show", "study", "studies", *commands]

@@ -24,3 +24,12 @@ def test_thread_sweep_matches_the_closed_form(tmp_path):
     pairs = re.findall(r"I\(0\) = ([\d.]+)  closed form ([\d.]+)", out)
     assert len(pairs) == 8
     assert all(abs(float(a) - float(b)) < 0.1 for a, b in pairs)
+
+
+def test_broadband_study_runs_on_each_engine(tmp_path):
+    # The same numbers, to the printed digits, whichever engine ran the study.
+    lines = [run("study_broadband.py", engine, "128", "2", cwd=tmp_path).strip() for engine in ("serial", "processes", "dask")]
+    numbers = [line.split(":", 1)[1] for line in lines]
+    assert numbers[0] == numbers[1] == numbers[2], lines
+    ring, white = re.search(r"([\d.e+-]+) of the peak at \d+ nm, ([\d.e+-]+) in white light", lines[0]).groups()
+    assert float(ring) < float(white)

@@ -1,5 +1,5 @@
 % Raywright optical toolbox: forty commands for monochromatic scalar light fields, a display
-% command, a sampling advisor and beam and image metrics.
+% command, a sampling advisor, beam and image metrics and a study runner.
 %
 % A field is an N x (N+1) complex matrix: N x N samples and a parameter column
 % (size, lambda, N, curvature, fft count). Each command takes the field last and
@@ -69,5 +69,8 @@
 %
 % Display
 %   RWShow                - Display the intensity or the phase of a field with physical axes.
+%
+% Studies
+%   RWStudy               - Run a task for every element of a cell array, serially, on workers or on a cluster.
 %
 % help RWName shows the usage, arguments and an example of each command.

@@ -24,36 +24,44 @@ try
   switch (mode)
     case 'study'
       strehl = {'grid', 32, 'draws', 6, 'sigma', [0.2 0.6 1]};
-      assert (isequal (study_strehl (conns, strehl{:}), study_strehl ('serial', strehl{:})));
+      assert (isequal (study_strehl ('cluster', conns, strehl{:}), study_strehl (strehl{:})));
       broad = {'grid', 128, 'wavelengths', 9};
-      assert (isequal (study_broadband (conns, broad{:}), study_broadband ('serial', broad{:})));
-      seen = rw_study_map (conns, @(k) {gethostname(), getenv('RAYWRIGHT_THREADS')}, ...
-                           num2cell (1:4 * numel (hosts)));
+      serial = study_broadband (broad{:});
+      assert (isequal (study_broadband ('cluster', conns, broad{:}), serial));
+      % In rounds, as with the progress line on (2 servers x 2 workers x 8 per round).
+      assert (isequal (study_broadband ('cluster', conns, broad{:}, 'wavelengths', 40, ...
+                                        'progress', true), ...
+                       study_broadband (broad{:}, 'wavelengths', 40)));
+      seen = RWStudy (@(k) {gethostname(), getenv('RAYWRIGHT_THREADS')}, ...
+                      num2cell (1:4 * numel (hosts)), 'cluster', conns);
       seen = vertcat (seen{:});
       assert (numel (unique (seen(:, 1))), numel (hosts));
       assert (all (strcmp (seen(:, 2), '1')));
       F = RWBegin (0.01, 1e-6, 64);
       try
-        rw_study_map (conns, @(z) RWForvard (z, F), {1, 2, 'x', 4});
+        RWStudy (@(z) RWForvard (z, F), {1, 2, 'x', 4}, 'cluster', conns);
         error ('cluster_client: the sweep did not fail');
       catch err
-        assert (err.message, 'RWForvard: Input must be real scalar.');
+        assert (err.message, 'RWStudy: task 3 of 4 failed: RWForvard: Input must be real scalar.');
       end
       % The servers still serve after a failed task.
-      assert (rw_study_map (conns, @(k) k + 1, {1, 2}), {2; 3});
+      assert (RWStudy (@(k) k + 1, {1, 2}, 'cluster', conns), {2, 3});
       sclose (conns);
+      % Given host names, RWStudy connects, hands the servers this session's path, closes.
+      assert (isequal (study_broadband ('cluster', hosts, 'connect', struct ('use_tls', false), ...
+                                        broad{:}), serial));
       printf ('cluster study: %d servers, results equal the serial run bit for bit\n', ...
               numel (hosts));
     case 'dies'
       fclose (fopen (marker, 'w'));
       started = tic ();
       try
-        rw_study_map (conns, @(k) system ('sleep 0.25') + k, num2cell (1:400));
+        RWStudy (@(k) system ('sleep 0.25') + k, num2cell (1:400), 'cluster', conns);
         error ('cluster_client: the sweep went on without the server');
       catch err
         elapsed = toc (started);
         printf ('the sweep ended after %.1f s with: %s\n', elapsed, err.message);
-        assert (strncmp (err.message, 'rw_study_map: the cluster sweep failed', 38));
+        assert (strncmp (err.message, 'RWStudy: the cluster sweep failed', 33));
         assert (elapsed < 60);
       end
   end

@@ -137,7 +137,7 @@
 %! files = dir (fullfile (fileparts (which ('RWBegin')), 'RW*.m'));
 %! names = regexprep ({files.name}, '\.m$', '');
 %! plain = names(cellfun (@(name) exist (name) == 2, names));
-%! assert (any (strcmp (plain, 'RWShow')));
+%! assert (all (ismember ({'RWShow', 'RWStudy'}, plain)));
 %! listing = help ('raywright');
 %! for name = plain
 %!   assert (! isempty (regexp (listing, ['\<' name{1} '\>'], 'once')), ['not listed: ' name{1}]);

@@ -1,6 +1,7 @@
-% The studies and their runner on local worker processes (package parallel, parcellfun):
-% the same results bit for bit as the serial run, the workers' thread setting, a failing
-% worker's message on the client, and the physics of both studies.
+% RWStudy and the studies on local worker processes (package parallel, parcellfun): the
+% same results bit for bit as the serial run, in task order, the workers' thread setting,
+% a failing task's index and message on the client, the banner, bad options, the progress
+% line, and the physics of both studies.
 
 %!shared examples
 %! examples = fullfile (fileparts (which ('test_parallel')), '..', '..', 'examples');
@@ -32,53 +33,185 @@
 %! F = RWForvard (0.5, RWCircAperture (0.002, 0, 0, RWBegin (0.01, 1e-6, 256)));
 %! broad = {'grid', 128, 'wavelengths', 7};
 %! strehl = {'grid', 32, 'draws', 4, 'sigma', [0.2 0.8]};
-%! serial = {study_broadband('serial', broad{:}), study_strehl('serial', strehl{:})};
+%! serial = {study_broadband(broad{:}), study_strehl(strehl{:})};
 %! for threads = [1 2]
-%!   local = {study_broadband(2, broad{:}, 'threads', threads), ...
-%!            study_strehl(2, strehl{:}, 'threads', threads)};
+%!   local = {study_broadband(broad{:}, 'workers', 2, 'threads', threads), ...
+%!            study_strehl(strehl{:}, 'workers', 2, 'threads', threads)};
 %!   assert (isequal (local, serial));
 %! end
 %! assert (isequal (RWForvard (0.5, RWCircAperture (0.002, 0, 0, RWBegin (0.01, 1e-6, 256))), F));
 
 %!test
 %! ## Every worker sets RAYWRIGHT_THREADS before its task: the cores divided by the
-%! ## workers by default, or the number given; the serial run leaves it alone.
-%! seen = rw_study_map (2, @(k) getenv ('RAYWRIGHT_THREADS'), num2cell (1:4));
-%! assert (seen, repmat ({sprintf('%d', max (1, floor (nproc () / 2)))}, 4, 1));
-%! seen = rw_study_map (2, @(k) getenv ('RAYWRIGHT_THREADS'), num2cell (1:4), 3);
-%! assert (seen, repmat ({'3'}, 4, 1));
+%! ## workers by default, or the number given; a serial sweep sets it only when given,
+%! ## and puts the session's value back afterwards.
+%! threads = @(k) getenv ('RAYWRIGHT_THREADS');
+%! seen = RWStudy (threads, num2cell (1:4), 'workers', 2);
+%! assert (seen, repmat ({sprintf('%d', max (1, floor (nproc () / 2)))}, 1, 4));
+%! assert (RWStudy (threads, num2cell (1:4), 'workers', 2, 'threads', 3), repmat ({'3'}, 1, 4));
 %! before = getenv ('RAYWRIGHT_THREADS');
-%! rw_study_map ('serial', @(k) k, {1}, 5);
-%! assert (getenv ('RAYWRIGHT_THREADS'), before);
-%! ## Results come back in the order of the inputs, whichever worker finished first.
-%! assert (rw_study_map (3, @(k) k ^ 2, num2cell (6:-1:1)), num2cell ((6:-1:1).' .^ 2));
+%! unwind_protect
+%!   setenv ('RAYWRIGHT_THREADS', '2');
+%!   assert (RWStudy (threads, {1, 2}), {'2', '2'});
+%!   assert (RWStudy (threads, {1, 2}, 'threads', 5), {'5', '5'});
+%!   assert (getenv ('RAYWRIGHT_THREADS'), '2');
+%! unwind_protect_cleanup
+%!   setenv ('RAYWRIGHT_THREADS', before);
+%! end_unwind_protect
 
 %!test
-%! ## A worker given a bad argument ends the sweep with the command's own message on the
-%! ## client, and no worker process stays behind.
-%! F = RWBegin (0.01, 1e-6, 64);
-%! cases = {@(z) RWForvard (z, F), {1, 2, 'x', 4}, 'RWForvard: Input must be real scalar.'; ...
-%!          @(n) RWBegin (0.01, 1e-6, n), {64, 32, 9, 16}, 'RWBegin: Grid dimension must be an even number.'; ...
-%!          @(r) RWStrehl (RWCircAperture (r, 0.02, 0, F)), {1, 0, 1}, 'RWStrehl: Zero beam power'};
-%! for k = 1:rows (cases)
-%!   try
-%!     rw_study_map (2, cases{k, 1}, cases{k, 2});
-%!     error ('test_parallel: the sweep did not fail');
-%!   catch err
-%!     assert (err.message, cases{k, 3});
+%! ## Workers start with the allocator setting unless the session has one of its own;
+%! ## the session's own environment stays as it was.
+%! parcellfun_set_nproc (0);
+%! before = getenv ('GLIBC_TUNABLES');
+%! tunables = @(k) getenv ('GLIBC_TUNABLES');
+%! unwind_protect
+%!   unsetenv ('GLIBC_TUNABLES');
+%!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), ...
+%!           repmat ({'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456'}, 1, 2));
+%!   assert (getenv ('GLIBC_TUNABLES'), '');
+%!   parcellfun_set_nproc (0);
+%!   setenv ('GLIBC_TUNABLES', 'glibc.malloc.perturb=0');
+%!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), {'glibc.malloc.perturb=0', 'glibc.malloc.perturb=0'});
+%!   assert (getenv ('GLIBC_TUNABLES'), 'glibc.malloc.perturb=0');
+%! unwind_protect_cleanup
+%!   parcellfun_set_nproc (0);
+%!   if (isempty (before))
+%!     unsetenv ('GLIBC_TUNABLES');
+%!   else
+%!     setenv ('GLIBC_TUNABLES', before);
 %!   end
-%!   assert (isempty (worker_processes ()));
+%! end_unwind_protect
+
+%!test
+%! ## Results come back in task order and in the shape of the tasks, whichever worker
+%! ## finished first, serially and on workers alike; no tasks, no results.
+%! tasks = num2cell (reshape (12:-1:1, 3, 4));
+%! square = @(k) system (sprintf ('sleep %g', mod (k, 3) * 0.02)) + k ^ 2;
+%! expected = num2cell (reshape ((12:-1:1) .^ 2, 3, 4));
+%! assert (RWStudy (square, tasks), expected);
+%! assert (RWStudy (square, tasks, 'workers', 3), expected);
+%! assert (RWStudy (square, tasks(:), 'workers', 2), expected(:));
+%! assert (RWStudy (@(k) k, {7}, 'workers', 2), {7});
+%! assert (size (RWStudy (@(k) k, cell (0, 3), 'workers', 2)), [0 3]);
+
+%!test
+%! ## A failing task ends the sweep with its index and the command's own message on the
+%! ## client, serially and on workers, and no worker process stays behind. A task must
+%! ## return a value.
+%! parcellfun_set_nproc (0);              # the workers the sweeps before kept
+%! F = RWBegin (0.01, 1e-6, 64);
+%! cases = {@(z) RWForvard (z, F), {1, 2, 'x', 4}, 'RWStudy: task 3 of 4 failed: RWForvard: Input must be real scalar.'; ...
+%!          @(n) RWBegin (0.01, 1e-6, n), {64, 9, 32}, 'RWStudy: task 2 of 3 failed: RWBegin: Grid dimension must be an even number.'; ...
+%!          @(r) RWStrehl (RWCircAperture (r, 0.02, 0, F)), {1, 1, 0}, 'RWStudy: task 3 of 3 failed: RWStrehl: Zero beam power'; ...
+%!          @(k) assert (true), {1}, 'RWStudy: task 1 of 1 failed: assert: function called with too many outputs'};
+%! for k = 1:rows (cases)
+%!   for where = {{}, {'workers', 2}}
+%!     try
+%!       evalc ('RWStudy (cases{k, 1}, cases{k, 2}, where{1}{:});');
+%!       error ('test_parallel: the sweep did not fail');
+%!     catch err
+%!       assert (err.message, cases{k, 3});
+%!     end
+%!     assert (isempty (worker_processes ()));
+%!   end
 %! end
 
-%!error <runner must be 'serial', a number of workers or a pconnect connections object>
-%! rw_study_map ('everywhere', @(k) k, {1});
-%!error <runner must be>
-%! rw_study_map (1.5, @(k) k, {1});
+%!test
+%! ## The sweep ends when a failure arrives, not after every task: of twenty tasks that
+%! ## each leave a file behind as they start and then take 0.3 s, the second fails at once.
+%! folder = tempname ();
+%! mkdir (folder);
+%! unwind_protect
+%!   stamp = @(k) system (sprintf ('touch %s/%d && sleep 0.3', folder, k));
+%!   try
+%!     RWStudy (@(k) stamp (k) + RWBegin (0.01, 1e-6, 64 + (k == 2)), num2cell (1:20), 'workers', 2);
+%!     error ('test_parallel: the sweep did not fail');
+%!   catch err
+%!     assert (strncmp (err.message, 'RWStudy: task 2 of 20 failed: RWBegin:', 38), err.message);
+%!   end
+%!   assert (numel (glob (fullfile (folder, '*'))) < 20);
+%!   assert (isempty (worker_processes ()));
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
+%!test
+%! ## A bare call prints the usage banner (an independent record of its text) and
+%! ## returns nothing; with one argument the banner comes before the count message.
+%! banner = ["*****************************************************\n\n", ...
+%!           "\tRaywright for Matlab Optical Toolbox\n\n", ...
+%!           "\tRWStudy runs a task for every element of a cell array.\n\n", ...
+%!           "\tUSAGE:\n", ...
+%!           "\tR = RWStudy(fn,tasks);\n", ...
+%!           "\tR = RWStudy(fn,tasks,'workers',n);\n", ...
+%!           "\tR = RWStudy(fn,tasks,'cluster',hosts);\n\n", ...
+%!           "\twith:\n", ...
+%!           "\tfn    = function handle, called as fn(tasks{k})\n", ...
+%!           "\ttasks = cell array of the tasks' inputs\n", ...
+%!           "\tn     = number of worker processes on this machine\n", ...
+%!           "\thosts = pconnect connections or a cell array of host names\n", ...
+%!           "\tR     = results, R{k} = fn(tasks{k})\n", ...
+%!           "*****************************************************\n\n"];
+%! has_ans = true;
+%! assert (evalc ('RWStudy; has_ans = exist ("ans", "var");'), banner);
+%! assert (! has_ans);
+%! raised = '';
+%! printed = evalc ('try, RWStudy (@(k) k); catch err, raised = err.message; end');
+%! assert (printed, banner);
+%! assert (raised, 'RWStudy expects at least two input arguments');
+
+%!test
+%! ## Bad arguments and options: a clear error that names the command and the problem,
+%! ## before any task runs; the arguments are left as they were.
+%! ran = @(k) error ('test_parallel: a task ran');
+%! cases = {{'k', {1}},                          'fn must be a function handle'; ...
+%!          {ran, [1 2]},                        'tasks must be a cell array'; ...
+%!          {ran, {1}, 'workers'},               'options come in pairs'; ...
+%!          {ran, {1}, 'everywhere', 2},         'unknown option'; ...
+%!          {ran, {1}, 3, 2},                    'unknown option'; ...
+%!          {ran, {1}, 'workers', 1.5},          '''workers'' must be a whole number of 1 or more'; ...
+%!          {ran, {1}, 'workers', 0},            '''workers'' must be a whole number'; ...
+%!          {ran, {1}, 'workers', [2 3]},        '''workers'' must be a whole number'; ...
+%!          {ran, {1}, 'workers', Inf},          '''workers'' must be a whole number'; ...
+%!          {ran, {1}, 'threads', -1},           '''threads'' must be a whole number'; ...
+%!          {ran, {1}, 'threads', 'x'},          '''threads'' must be a whole number'; ...
+%!          {ran, {1}, 'cluster', 5},            '''cluster'' must be pconnect connections or a cell array of host names'; ...
+%!          {ran, {1}, 'cluster', {}},           '''cluster'' must be'; ...
+%!          {ran, {1}, 'progress', 'yes'},       '''progress'' must be true or false'; ...
+%!          {ran, {1}, 'connect', 1},            '''connect'' must be a struct'; ...
+%!          {ran, {1}, 'workers', 2, 'cluster', {'a'}}, 'give either ''workers'' or ''cluster'''};
+%! for k = 1:rows (cases)
+%!   args = cases{k, 1};
+%!   keep = rw_owned_copy (args);
+%!   try
+%!     RWStudy (args{:});
+%!     error ('test_parallel: no error for case %d', k);
+%!   catch err
+%!     assert (strncmp (err.message, ['RWStudy: ' cases{k, 2}], 9 + numel (cases{k, 2})), ...
+%!             sprintf ('case %d: %s', k, err.message));
+%!   end
+%!   assert (isequal (args, keep));
+%! end
+
+%!test
+%! ## A long sweep shows the tasks done and the time left on one line, updated in place
+%! ## (carriage returns), and ends it; 'progress', false shows nothing.
+%! slow = @(k) system ('sleep 0.45') + k;
+%! printed = evalc ('r = RWStudy (slow, num2cell (1:6));');
+%! assert (r, num2cell (1:6));
+%! assert (! isempty (regexp (printed, '^\rRWStudy: [1-6]/6 tasks done, \d+ s left', 'once')), printed);
+%! assert (! isempty (regexp (printed, '\rRWStudy: 6/6 tasks done in \d+ s *\n$', 'once')), printed);
+%! assert (sum (printed == "\n"), 1);
+%! printed = evalc ('r = RWStudy (slow, num2cell (1:10), ''workers'', 2, ''progress'', false);');
+%! assert (r, num2cell (1:10));
+%! assert (printed, '');
 
 %!test
 %! ## The monochromatic focus has its first dark ring at 1.22 lambda f / D; white light
 %! ## fills it in, and both patterns hold the same light on the window.
-%! r = study_broadband ('serial', 'grid', 256, 'wavelengths', 11);
+%! r = study_broadband ('grid', 256, 'wavelengths', 11);
 %! setup = r.setup;
 %! row = fix (setup.points / 2) + 1;
 %! mono = r.mono(row, :) / max (r.mono(:));
@@ -94,11 +227,11 @@
 %!test
 %! ## Weak aberrations follow the Marechal estimate exp(-sigma^2) on average; strong
 %! ## ones spread wide. The same seed gives the same draws, another seed others.
-%! r = study_strehl ('serial', 'sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64);
+%! r = study_strehl ('sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64);
 %! assert (abs (r.mean(1:2) - r.marechal(1:2)) < 0.01);
 %! assert (r.spread(3) > 5 * r.spread(1));
 %! assert (all (r.strehl(:) > 0 & r.strehl(:) <= 1));
-%! again = study_strehl ('serial', 'sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64);
-%! other = study_strehl ('serial', 'sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64, 'seed', 2);
+%! again = study_strehl ('sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64);
+%! other = study_strehl ('sigma', [0.1 0.2 1], 'draws', 30, 'grid', 64, 'seed', 2);
 %! assert (isequal (again, r));
 %! assert (! isequal (other.strehl, r.strehl));
