@@ -159,6 +159,29 @@ TEST(Parallel, ExceptionsReachTheCallingThreadAfterEveryStartedChunk) {
     }
 }
 
+// Every chunk throws, so several threads fail at once and race for the one exception the
+// call rethrows (under ThreadSanitizer, `make tsan-test`, an unguarded slot is a race).
+// Each chunk waits, briefly and boundedly, for another to be running, so that throws
+// overlap; the outcome checked does not depend on it.
+TEST(Parallel, EveryChunkThrowingLeavesOneOfTheirExceptions) {
+    const ScopedThreads scope(7);
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int> entered{0};
+        try {
+            forEachChunk(64, 1, kHeavy, [&](std::size_t b, std::size_t) {
+                ++entered;
+                for (int spin = 0; spin < 20000 && entered.load() < 2; ++spin) std::this_thread::yield();
+                throw std::runtime_error("chunk " + std::to_string(b));
+            });
+            ADD_FAILURE() << "no exception in round " << round;
+        } catch (const std::runtime_error& e) {
+            ASSERT_EQ(std::string(e.what()).rfind("chunk ", 0), 0u) << e.what();
+        }
+        ASSERT_GE(entered.load(), 1);
+    }
+    EXPECT_EQ(observe(64, 1, kHeavy).chunks.size(), 64u) << "the pool works afterwards";
+}
+
 TEST(Parallel, NestedCallsRunOnTheirOwnThread) {
     const ScopedThreads scope(3);
     std::vector<std::atomic<int>> hits(40 * 40);
