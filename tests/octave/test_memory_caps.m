@@ -52,20 +52,20 @@
 %!   if (isempty (label))
 %!     label = 'default';
 %!   end
-%!   assert (status(k), 0, sprintf ('child at %s threads ended with %d:\n%s', label, status(k), output{k}));
-%!   assert (! isempty (strfind (output{k}, 'DONE')), sprintf ('child at %s threads did not finish:\n%s', label, output{k}));
+%!   assert (status(k) == 0, '%s', sprintf ('child at %s threads ended with %d:\n%s', label, status(k), output{k}));
+%!   assert (! isempty (strfind (output{k}, 'DONE')), '%s', sprintf ('child at %s threads did not finish:\n%s', label, output{k}));
 %!   runs = regexp (output{k}, 'CAP (\S+) (\S+) (\S+) (\S+) (\S+)', 'tokens');
-%!   assert (numel (runs) >= 15 * numel (levels));
+%!   assert (numel (runs) >= 15 * numel (levels), '%s', output{k});
 %!   for r = 1:numel (runs)
 %!     [name, level, outcome, retry, input] = runs{r}{:};
 %!     where = sprintf ('%s at %s threads, cap level %s', name, label, level);
-%!     assert (any (strcmp (outcome, {'result', 'message'})), [where ': ' outcome]);
-%!     assert (strcmp (retry, ifelse (strcmp (outcome, 'message'), 'same', '-')), [where ': retry ' retry]);
-%!     assert (input, 'unchanged', where);
+%!     assert (any (strcmp (outcome, {'result', 'message'})), '%s', [where ': ' outcome]);
+%!     assert (strcmp (retry, ifelse (strcmp (outcome, 'message'), 'same', '-')), '%s', [where ': retry ' retry]);
+%!     assert (strcmp (input, 'unchanged'), '%s', [where ': input ' input]);
 %!     if (str2double (level) == max (levels))
-%!       assert (outcome, 'result', [where ': all fits']);
+%!       assert (strcmp (outcome, 'result'), '%s', [where ': all fits, yet ' outcome]);
 %!     elseif (str2double (level) == 0)
-%!       assert (outcome, 'message', [where ': nothing fits']);
+%!       assert (strcmp (outcome, 'message'), '%s', [where ': nothing fits, yet ' outcome]);
 %!     end
 %!     table(end + 1, :) = {name, label, level, outcome};
 %!   end
