@@ -82,6 +82,8 @@ CHILD = textwrap.dedent("""
 
 
 @pytest.mark.skipif(not sys.platform.startswith("linux"), reason="address-space caps as Linux has them")
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""),
+                    reason="under AddressSanitizer, whose allocator keeps freed memory in quarantine")
 @pytest.mark.timeout(300)
 def test_commands_under_address_space_caps_end_well_and_the_interpreter_goes_on(tmp_path):
     script = tmp_path / "child.py"

@@ -43,6 +43,10 @@
 %!   printf ('SKIP: no prlimit to cap a child''s address space (%s)\n', strtrim (rc));
 %!   return;
 %! end
+%! if (! isempty (strfind (getenv ('LD_PRELOAD'), 'asan')))
+%!   printf ('SKIP: under AddressSanitizer, whose allocator keeps freed memory in quarantine\n');
+%!   return;
+%! end
 %! levels = [0 1 2.3 6];
 %! settings = {'', '1'};
 %! [status, output] = run_children (sprintf ('rw_memory_cap_run ([%s]);', num2str (levels)), settings);
