@@ -94,6 +94,24 @@ TEST(Parallel, ThreadCountComesFromTheEnvironmentAtEachCall) {
     }
 }
 
+// A host that reads the setting where it is safe hands it over: the calls of that thread
+// use it whatever the environment says meanwhile, the environment again once it ends, and
+// a handed "none set" means the default.
+TEST(Parallel, AHandedThreadCountIsUsedInsteadOfTheEnvironment) {
+    const ScopedThreads environment("5");
+    {
+        const rw::parallel::HandedThreads handed(rw::parallel::threadsFromText("3"));
+        setenv("RAYWRIGHT_THREADS", "9", 1);
+        EXPECT_EQ(rw::parallel::threadCount(), 3);
+        EXPECT_EQ(split(1000, 1, kHeavy).threads, 3);
+        std::thread other([] { EXPECT_EQ(rw::parallel::threadCount(), 9) << "another thread reads its own"; });
+        other.join();
+    }
+    EXPECT_EQ(rw::parallel::threadCount(), 9);
+    const rw::parallel::HandedThreads none(rw::parallel::threadsFromText(nullptr));
+    EXPECT_EQ(rw::parallel::threadCount(), rw::parallel::defaultThreads());
+}
+
 TEST(Parallel, SplitTakesThreadsOnlyForEnoughWork) {
     const ScopedThreads scope(7);
     EXPECT_EQ(split(1000, 10, 1.0).threads, 1) << "1000 units of work";
