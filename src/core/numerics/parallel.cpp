@@ -66,11 +66,13 @@ thread_local bool tInsideBody = false;
 // [gStackBase[i], gStackBase[i] + kWorkerStackBytes). Written before worker i starts,
 // cleared after it is joined; read by any thread to tell whether it is a worker.
 std::atomic<std::uintptr_t> gStackBase[kMaxThreads];
+std::atomic<int> gStackSlots{0};  // entries of gStackBase ever used: the ones to look at
 
 // 1 + the index of the worker whose stack holds `address`, or 0 on any other thread.
 int workerOwning(const void* address) {
     const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(address);
-    for (int i = 0; i < kMaxThreads; ++i) {
+    const int slots = gStackSlots.load(std::memory_order_acquire);
+    for (int i = 0; i < slots; ++i) {
         const std::uintptr_t base = gStackBase[i].load(std::memory_order_acquire);
         if (base && a - base < kWorkerStackBytes) return i + 1;
     }
@@ -276,6 +278,7 @@ bool Worker::start(Pool* p, int i, std::uint64_t s) {
     const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
     mprotect(stack, page, PROT_NONE);  // a guard page: an overflow faults at once
     gStackBase[i].store(reinterpret_cast<std::uintptr_t>(stack), std::memory_order_release);
+    if (gStackSlots.load(std::memory_order_relaxed) < i + 1) gStackSlots.store(i + 1, std::memory_order_release);
     pthread_attr_t attributes;
     bool started = pthread_attr_init(&attributes) == 0;
     if (started) {
