@@ -112,6 +112,24 @@ TEST(Parallel, AHandedThreadCountIsUsedInsteadOfTheEnvironment) {
     EXPECT_EQ(rw::parallel::threadCount(), rw::parallel::defaultThreads());
 }
 
+// Scratch that cannot be had for every thread: the split keeps the thread counts tried in
+// turn (halved) until one gets its scratch, and fails only when one thread cannot.
+TEST(Parallel, FitThreadsTakesFewerThreadsWhenScratchIsShort) {
+    const ScopedThreads scope(7);
+    const rw::parallel::Split wanted = split(1000, 1, kHeavy);
+    ASSERT_EQ(wanted.threads, 7);
+    std::vector<int> tried;
+    const rw::parallel::Split fitted = rw::parallel::fitThreads(wanted, [&](int threads) {
+        tried.push_back(threads);
+        if (threads > 3) throw std::bad_alloc();
+    });
+    EXPECT_EQ(tried, (std::vector<int>{7, 3}));
+    EXPECT_EQ(fitted.threads, 3) << "the first count that got its scratch";
+    EXPECT_EQ(fitted.count, wanted.count);
+    EXPECT_EQ(fitted.grain, wanted.grain);
+    EXPECT_THROW(rw::parallel::fitThreads(wanted, [](int) { throw std::bad_alloc(); }), std::bad_alloc);
+}
+
 TEST(Parallel, SplitTakesThreadsOnlyForEnoughWork) {
     const ScopedThreads scope(7);
     EXPECT_EQ(split(1000, 10, 1.0).threads, 1) << "1000 units of work";
