@@ -57,16 +57,22 @@ def views_of(F):
     big = np.zeros((2 * n, 2 * (n + 1)), dtype=complex)
     big[::2, ::2] = F
     flipped = np.asfortranarray(F[::-1, ::-1])
+    # Columns contiguous with gaps between them: in place it would look like a field
+    # to a stride check that asked for no less than contiguous columns.
+    block = np.zeros((n + 5, n + 3), dtype=complex, order="F")
+    block[:n, :n + 1] = F
     return {
         "C order": np.ascontiguousarray(F),
         "every other sample of a larger array": big[::2, ::2],
+        "a block of a larger Fortran array": block[:n, :n + 1],
         "negative strides": flipped[::-1, ::-1],
         "trailing singleton dimension": F[:, :, np.newaxis],
         "read-only": np.require(F.copy(order="F"), requirements="F"),
     }
 
 
-@pytest.mark.parametrize("form", ["C order", "every other sample of a larger array", "negative strides",
+@pytest.mark.parametrize("form", ["C order", "every other sample of a larger array",
+                                  "a block of a larger Fortran array", "negative strides",
                                   "trailing singleton dimension", "read-only"])
 @pytest.mark.parametrize("name", ["RWForvard", "RWLens", "RWSteps", "RWBeamMix", "RWIntensity", "RWNormal"])
 def test_any_layout_of_a_field_gives_the_same_result(random_field, form, name):

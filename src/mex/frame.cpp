@@ -1,5 +1,6 @@
 #include "frame.hpp"
 
+#include "fft.hpp"
 #include "parallel.hpp"
 
 #include <cstdint>
@@ -64,6 +65,29 @@ void requestHugePages(void* data, std::size_t bytes, std::size_t smallest) {
 }
 
 bool takesHugePages(std::size_t outputBytes) { return outputBytes >= kSmallestHugeOutput; }
+
+// The host raises an error of its own, not ours, when its allocator fails, and Octave
+// copies every output on return (GUIDE: its build without polymorphic allocators). So
+// before an output of `bytes` is made, the memory for it and for the host's copy of it is
+// obtained from the heap and given back at once: when it is not there, the command
+// answers with its own message and the host never meets the shortage. (Under an
+// address-space cap the space given back is what the host's allocation then takes.)
+#if defined(HAVE_OCTAVE)
+constexpr std::size_t kHostCopiesOfAnOutput = 2;
+#else
+constexpr std::size_t kHostCopiesOfAnOutput = 1;
+#endif
+
+void ensureOutputMemory(std::size_t bytes) {
+    if (bytes > std::numeric_limits<std::size_t>::max() / kHostCopiesOfAnOutput) throw std::bad_alloc();
+    // A margin over the copies for what a call keeps: plans, the stacks of the workers it
+    // may start, and the allocator's own use.
+    const std::size_t margin = bytes / 64 + (std::size_t(4) << 20) + parallel::stacksOfWorkersToStart();
+    if (bytes * kHostCopiesOfAnOutput > std::numeric_limits<std::size_t>::max() - margin) throw std::bad_alloc();
+    void* room = std::malloc(bytes * kHostCopiesOfAnOutput + margin);
+    if (!room) throw std::bad_alloc();
+    std::free(room);
+}
 
 // Zero-filled memory for a large output, from mxMalloc like mxCalloc's (so that a host
 // which adopts such memory as its value needs no copy), zero-filled here after the
@@ -307,6 +331,7 @@ RealArray Call::realArray(int i, const char* message) {
 FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
     const std::size_t rows = std::size_t(n), cols = rows + 1;
     const std::size_t bytes = checkedBytes(rows, cols, sizeof(Complex));
+    ensureOutputMemory(bytes);
     NewField& made = newFields_.emplace_back();
 #if MX_HAS_INTERLEAVED_COMPLEX
     // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
@@ -334,6 +359,7 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
 
 double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
     const std::size_t bytes = checkedBytes(rows, cols, sizeof(double));
+    ensureOutputMemory(bytes);
     if (!takesHugePages(bytes)) {
         mxArray* small = mxCreateDoubleMatrix(rows, cols, mxREAL);
         plhs_[outSlot] = small;
@@ -400,9 +426,14 @@ void Call::finish() {
 
 void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                 GatewayBody body) {
-    // Kept outside the scope below so the text outlives every local that owned memory.
-    static std::string failure;
-    failure.clear();
+    // Kept outside the scope below so the text outlives every local that owned memory;
+    // a fixed buffer, so that recording a failure needs no memory (it may be the shortage).
+    static char failure[1024];
+    failure[0] = '\0';
+    auto fail = [](const char* text) {
+        std::strncpy(failure, text, sizeof failure - 1);
+        failure[sizeof failure - 1] = '\0';
+    };
     {
         const CommandInfo* info = findCommand(name);
         try {
@@ -422,20 +453,20 @@ void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxA
             for (int i = 0; i < nrhs; ++i)
                 if ((info->scalarChecked >> i & 1u) && !passesScalarCheck(prhs[i]))
                     throw Error(kNotRealScalar);
+            const fft::ScratchOfACall scratch;
             Call call(*info, nlhs, plhs, nrhs, prhs);
             body(call);
             call.finish();
         } catch (const Error& e) {
-            failure = e.what();
+            fail(e.what());
         } catch (const std::bad_alloc&) {
-            failure = info && info->reportsNotEnoughMemory
-                          ? kNotEnoughMemory
-                          : "Not enough memory for arrays of this size.";
+            fail(info && info->reportsNotEnoughMemory ? kNotEnoughMemory
+                                                      : "Not enough memory for arrays of this size.");
         } catch (const std::length_error&) {
-            failure = "Not enough memory for arrays of this size.";
+            fail("Not enough memory for arrays of this size.");
         }
     }
-    if (!failure.empty()) mexErrMsgTxt(failure.c_str());
+    if (failure[0] != '\0') mexErrMsgTxt(failure);
 }
 
 }  // namespace rw::mex

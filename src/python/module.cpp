@@ -8,7 +8,9 @@
 #include <new>
 #include <string>
 
+#include "fft.hpp"
 #include "help_texts.hpp"
+#include "parallel.hpp"
 #include "python_call.hpp"
 #include "python_registry.hpp"
 
@@ -71,8 +73,12 @@ py::object runCommand(const CommandInfo& info, GatewayBody body, const py::args&
     try {
         for (int i = 0; i < int(args.size()); ++i)
             if ((info.scalarChecked >> i & 1u) && !call.isRealScalar(i)) throw Error(kNotRealScalar);
+        // RAYWRIGHT_THREADS is read here, under the GIL: another Python thread may set
+        // os.environ while this call runs, and glibc's setenv is not safe against getenv.
+        const parallel::HandedThreads threads(parallel::threadsFromEnvironment());
         py::gil_scoped_release released;
         const std::lock_guard<std::mutex> turn(coreTurn());
+        const fft::ScratchOfACall scratch;
         body(call);
         call.finish();
     } catch (const Error& e) {

@@ -169,6 +169,32 @@ TEST(Transform1d, ColumnsAndRowsOfARectangularArrayMatchLiteralDft) {
     }
 }
 
+// Lengths with a large prime factor, which FFTW computes with solvers that allocate when
+// they run (the adapter computes them by a chirp of its own instead), and a block count
+// that leaves a partial block: columns and rows against the literal sum.
+TEST(Transform1d, LengthsWithLargePrimeFactorsMatchLiteralDft) {
+    for (int length : {17, 173, 383, 2 * 211, 1031}) {
+        for (int sign : {1, -1}) {
+            const int count = 19;
+            const Grid x = randomGrid(std::size_t(length) * count, unsigned(length) + (sign > 0));
+            Grid columns = x, rows = x;
+            rw::fft::transformColumns(columns.data(), length, count, length, sign, 1.0);
+            rw::fft::transformRows(rows.data(), length, count, count, sign, 1.0);
+            double worstColumns = 0, worstRows = 0;
+            for (int j : {0, 7, count - 1}) {
+                const std::vector<Complex> column = literalDft1d(x.data() + std::size_t(j) * length, length, 1, sign);
+                const std::vector<Complex> row = literalDft1d(x.data() + j, length, count, sign);
+                for (int k = 0; k < length; ++k) {
+                    worstColumns = std::max(worstColumns, std::abs(columns[std::size_t(j) * length + k] - column[k]));
+                    worstRows = std::max(worstRows, std::abs(rows[std::size_t(k) * count + j] - row[k]));
+                }
+            }
+            EXPECT_LT(worstColumns, 1e-13 * length) << "length " << length << " sign " << sign;
+            EXPECT_LT(worstRows, 1e-13 * length) << "length " << length << " sign " << sign;
+        }
+    }
+}
+
 TEST(Transform1d, LongBatchesAcrossSeveralBlocksRoundTrip) {
     const int length = 100, count = 37;
     const Grid x = randomGrid(std::size_t(length) * count, 5);

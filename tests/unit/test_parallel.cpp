@@ -94,6 +94,42 @@ TEST(Parallel, ThreadCountComesFromTheEnvironmentAtEachCall) {
     }
 }
 
+// A host that reads the setting where it is safe hands it over: the calls of that thread
+// use it whatever the environment says meanwhile, the environment again once it ends, and
+// a handed "none set" means the default.
+TEST(Parallel, AHandedThreadCountIsUsedInsteadOfTheEnvironment) {
+    const ScopedThreads environment("5");
+    {
+        const rw::parallel::HandedThreads handed(rw::parallel::threadsFromText("3"));
+        setenv("RAYWRIGHT_THREADS", "9", 1);
+        EXPECT_EQ(rw::parallel::threadCount(), 3);
+        EXPECT_EQ(split(1000, 1, kHeavy).threads, 3);
+        std::thread other([] { EXPECT_EQ(rw::parallel::threadCount(), 9) << "another thread reads its own"; });
+        other.join();
+    }
+    EXPECT_EQ(rw::parallel::threadCount(), 9);
+    const rw::parallel::HandedThreads none(rw::parallel::threadsFromText(nullptr));
+    EXPECT_EQ(rw::parallel::threadCount(), rw::parallel::defaultThreads());
+}
+
+// Scratch that cannot be had for every thread: the split keeps the thread counts tried in
+// turn (halved) until one gets its scratch, and fails only when one thread cannot.
+TEST(Parallel, FitThreadsTakesFewerThreadsWhenScratchIsShort) {
+    const ScopedThreads scope(7);
+    const rw::parallel::Split wanted = split(1000, 1, kHeavy);
+    ASSERT_EQ(wanted.threads, 7);
+    std::vector<int> tried;
+    const rw::parallel::Split fitted = rw::parallel::fitThreads(wanted, [&](int threads) {
+        tried.push_back(threads);
+        if (threads > 3) throw std::bad_alloc();
+    });
+    EXPECT_EQ(tried, (std::vector<int>{7, 3}));
+    EXPECT_EQ(fitted.threads, 3) << "the first count that got its scratch";
+    EXPECT_EQ(fitted.count, wanted.count);
+    EXPECT_EQ(fitted.grain, wanted.grain);
+    EXPECT_THROW(rw::parallel::fitThreads(wanted, [](int) { throw std::bad_alloc(); }), std::bad_alloc);
+}
+
 TEST(Parallel, SplitTakesThreadsOnlyForEnoughWork) {
     const ScopedThreads scope(7);
     EXPECT_EQ(split(1000, 10, 1.0).threads, 1) << "1000 units of work";
@@ -157,6 +193,29 @@ TEST(Parallel, ExceptionsReachTheCallingThreadAfterEveryStartedChunk) {
         // The pool is usable afterwards.
         EXPECT_EQ(observe(64, 1, kHeavy).chunks.size(), 64u);
     }
+}
+
+// Every chunk throws, so several threads fail at once and race for the one exception the
+// call rethrows (under ThreadSanitizer, `make tsan-test`, an unguarded slot is a race).
+// Each chunk waits, briefly and boundedly, for another to be running, so that throws
+// overlap; the outcome checked does not depend on it.
+TEST(Parallel, EveryChunkThrowingLeavesOneOfTheirExceptions) {
+    const ScopedThreads scope(7);
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<int> entered{0};
+        try {
+            forEachChunk(64, 1, kHeavy, [&](std::size_t b, std::size_t) {
+                ++entered;
+                for (int spin = 0; spin < 20000 && entered.load() < 2; ++spin) std::this_thread::yield();
+                throw std::runtime_error("chunk " + std::to_string(b));
+            });
+            ADD_FAILURE() << "no exception in round " << round;
+        } catch (const std::runtime_error& e) {
+            ASSERT_EQ(std::string(e.what()).rfind("chunk ", 0), 0u) << e.what();
+        }
+        ASSERT_GE(entered.load(), 1);
+    }
+    EXPECT_EQ(observe(64, 1, kHeavy).chunks.size(), 64u) << "the pool works afterwards";
 }
 
 TEST(Parallel, NestedCallsRunOnTheirOwnThread) {

@@ -251,9 +251,14 @@ TEST(RealFields, ReadInPlaceGiveExactlyTheComplexResult) {
     }
 }
 
+// The sizes of the thread-count test (tests/alloc runs it again on the odd one alone).
+#ifndef RW_THREAD_TEST_SIZES
+#define RW_THREAD_TEST_SIZES 1024, 1025
+#endif
+
 TEST(Threads, EveryThreadCountGivesTheOneThreadResult) {
     // Large enough that the cheapest loops are split too; an odd N leaves a short block.
-    for (int n : {1024, 1025}) {
+    for (int n : {RW_THREAD_TEST_SIZES}) {
         const OwnedField a = complexField(n, 0.0), b = complexField(n, 0.4);
         const OwnedRealField ra(realValuedField(n, 0.2));
         for (const Case& c : cases()) {

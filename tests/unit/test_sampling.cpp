@@ -306,3 +306,38 @@ TEST(Sampling, RefusesWhatItCannotJudge) {
         }
     }
 }
+
+// Pinned predictions at small N, where the two spacings of the grid convention (size/N
+// for RWForvard, size/(N - 1) for RWFresnel and RWForward) differ by several per cent:
+// the predicted errors of a few Gaussian beams, held to 1e-9, move by 0.1-4% when a
+// propagator's spacing is taken as size/N. The reach case is a tilted beam whose travel
+// (lambda z f0 = 0.504 size) lies between (N/2) size/N and (N/2) size/(N - 1): within
+// RWFresnel's kernel only with its own spacing (taken as size/N, the prediction jumps
+// from 1.02 to 1.30). The values are the advisor's own, recorded once; a change to its
+// model changes them on purpose and records them again.
+TEST(SamplingPins, PredictedErrorsAtSmallN) {
+    struct Pin {
+        int n;
+        double cells, zr, fresnel, forward;
+    };
+    const Pin pins[] = {
+        {16, 2, 1, 0.1866656545219112, 0.10988818352229918},
+        {16, 3, 2, 0.18362128411313253, 0.096088141912618066},
+        {24, 2.5, 0.5, 0.16331354938362477, 0.14243315824228622},
+        {32, 4, 3, 0.15858527956832272, 0.082222520907628036},
+    };
+    for (const Pin& p : pins) {
+        SCOPED_TRACE("N = " + std::to_string(p.n) + ", w = " + std::to_string(p.cells) + " cells, z = " +
+                     std::to_string(p.zr) + " z_c");
+        const rw::SamplingReport s = rw::adviseSampling(p.zr * criticalDistance(p.n), beam(p.n, p.cells * kSize / p.n).in());
+        EXPECT_NEAR(s.fresnel.predictedError, p.fresnel, 1e-9 * p.fresnel);
+        EXPECT_NEAR(s.forward.predictedError, p.forward, 1e-9 * p.forward);
+    }
+    const int n = 64, j0 = 24;
+    const double f0 = j0 / kSize, z = 0.504 * kSize / (kLambda * f0);
+    ASSERT_GT(kLambda * z * f0, (n / 2) * kSize / n);
+    ASSERT_LT(kLambda * z * f0, (n / 2) * kSize / (n - 1));
+    const rw::SamplingReport reach = rw::adviseSampling(z, beam(n, kSize / 3, -0.25 * kSize, f0).in());
+    EXPECT_NEAR(reach.fresnel.predictedError, 1.0184496875384099, 1e-9);
+    EXPECT_NEAR(reach.forward.predictedError, 1.0090456381338324, 1e-9);
+}

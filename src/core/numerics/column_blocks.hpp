@@ -21,8 +21,7 @@ inline std::size_t columnsPerBlock(int n) {
 }
 
 // Runs body(begin, end) for the chunks of `grain` items of [0, count), on the pool or on
-// the calling thread. The body is handed over behind a wrapper holding one reference, so
-// the pool's std::function never allocates. Every chunk runs the one compiled body,
+// the calling thread. Every chunk runs the one compiled body,
 // whether alone or on the pool: two copies of a loop may be compiled differently and
 // then disagree on which NaN a product of two NaNs returns.
 template <class Body>

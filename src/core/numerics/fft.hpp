@@ -13,9 +13,10 @@
 //
 // Layout: column-major, element (r, c) of a grid with leading dimension ld at c * ld + r.
 //
-// Plans and their buffers are made on first use of a size, layout and direction and
-// kept for the life of the process (one plug-in), so repeated calls cost only the
-// transform itself. The work of a call is shared out among the threads of
+// Plans are made on first use of a size, layout and direction and kept for the life of
+// the process (one plug-in), so repeated calls cost only the transform itself. The
+// threads' scratch is kept until releaseScratch, which the hosts call after every
+// command: memory after a call is what it was before. The work of a call is shared out among the threads of
 // rw::parallel, with results identical for any thread count; calls themselves must not
 // overlap (the host calls a plug-in one call at a time).
 //
@@ -102,5 +103,16 @@ int fastLength(int minimum);
 
 // Drops every kept plan and buffer (for tests and benchmarks of first-call cost).
 void forgetPlans();
+
+// Gives the threads' scratch back to the system (a later transform maps it again).
+void releaseScratch();
+
+// Releases the threads' scratch when a command ends, however it ends (one per host frame).
+struct ScratchOfACall {
+    ScratchOfACall() = default;
+    ScratchOfACall(const ScratchOfACall&) = delete;
+    ScratchOfACall& operator=(const ScratchOfACall&) = delete;
+    ~ScratchOfACall() { releaseScratch(); }
+};
 
 }  // namespace rw::fft

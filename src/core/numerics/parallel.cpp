@@ -9,8 +9,16 @@
 //   joined. So the pool remembers the process it was built in, and a call in another
 //   process abandons it (never touching it again) and builds a fresh one. The abandoned
 //   pool is deliberately leaked: a few hundred bytes per forked child that threads.
-// - Workers use no thread_local objects with destructors (those would pin the plug-in
-//   in memory and take the loader's lock at thread exit, during the unload).
+// - Workers touch no thread_local object of the plug-in at all: the first touch of a
+//   dlopen'ed module's thread-local data on a thread allocates it with malloc (and glibc
+//   aborts when that fails); objects with destructors would also pin the plug-in in
+//   memory. A worker knows itself by its stack, which the pool maps for it.
+//
+// Memory: a worker allocates nothing of its own. Its stack is kWorkerStackBytes mapped by
+// the pool (not the 8 MiB of RLIMIT_STACK), and since it never calls malloc glibc never
+// gives it a malloc arena (64 MiB of address space each). Scratch is handed to bodies by
+// the calling thread. A worker that cannot be had (no address space for its stack, or
+// the system refuses a thread) leaves the call to fewer threads.
 #include "parallel.hpp"
 
 #include <algorithm>
@@ -30,6 +38,7 @@
 #else
 #include <pthread.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 #endif
 
@@ -45,13 +54,41 @@ long currentProcess() {
 #endif
 }
 
-using Body = std::function<void(std::size_t, std::size_t)>;
+using Body = ChunkBody;
 
 std::atomic<std::size_t> gThreadedRuns{0};
 
-// Per-thread state; trivially destructible on purpose (see above).
+// State of a calling thread (never touched on a worker, see above).
 thread_local bool tInsideBody = false;
-thread_local int tParticipant = 0;
+
+#if !defined(_WIN32)
+// The stacks of the workers alive in this process's pool: worker i runs on
+// [gStackBase[i], gStackBase[i] + kWorkerStackBytes). Written before worker i starts,
+// cleared after it is joined; read by any thread to tell whether it is a worker.
+std::atomic<std::uintptr_t> gStackBase[kMaxThreads];
+std::atomic<int> gStackSlots{0};  // entries of gStackBase ever used: the ones to look at
+
+// 1 + the index of the worker whose stack holds `address`, or 0 on any other thread.
+int workerOwning(const void* address) {
+    const std::uintptr_t a = reinterpret_cast<std::uintptr_t>(address);
+    const int slots = gStackSlots.load(std::memory_order_acquire);
+    for (int i = 0; i < slots; ++i) {
+        const std::uintptr_t base = gStackBase[i].load(std::memory_order_acquire);
+        if (base && a - base < kWorkerStackBytes) return i + 1;
+    }
+    return 0;
+}
+
+int currentWorker() {
+    const char marker = 0;
+    return workerOwning(&marker);
+}
+#else
+thread_local int tWorker = 0;  // Windows: 1 + the index of the worker running here
+int currentWorker() { return tWorker; }
+#endif
+
+bool insideBody() { return tInsideBody || currentWorker() != 0; }
 
 // One call's chunks, taken in increasing order by every participant.
 struct Job {
@@ -62,9 +99,9 @@ struct Job {
     std::mutex errorMutex;
     std::exception_ptr error;
 
-    void run(int participant) {
-        tInsideBody = true;
-        tParticipant = participant;
+    // On the calling thread (participant 0) or on a worker (its index + 1).
+    void run(bool onCaller) {
+        if (onCaller) tInsideBody = true;
         for (;;) {
             if (failed.load(std::memory_order_relaxed)) break;
             const std::size_t c = next.fetch_add(1, std::memory_order_relaxed);
@@ -78,9 +115,36 @@ struct Job {
                 failed.store(true, std::memory_order_relaxed);
             }
         }
-        tInsideBody = false;
-        tParticipant = 0;
+        if (onCaller) tInsideBody = false;
     }
+};
+
+class Pool;
+
+// One worker thread: on POSIX systems a pthread on a stack the pool maps for it (with a
+// guard page below), so that its size is ours and the worker can tell it is one.
+class Worker {
+public:
+    Worker() = default;
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Starts worker `index` of `pool`; false (and nothing started) when no stack or
+    // thread can be had.
+    bool start(Pool* pool, int index, std::uint64_t seen);
+    void join();
+
+    Pool* pool = nullptr;
+    int index = 0;
+    std::uint64_t seen = 0;
+
+private:
+#if defined(_WIN32)
+    std::thread thread_;
+#else
+    pthread_t thread_{};
+    void* stack_ = nullptr;
+#endif
 };
 
 class Pool {
@@ -95,13 +159,13 @@ public:
             stopping_ = true;
         }
         wake_.notify_all();
-        for (std::thread& t : workers_) t.join();
+        for (int i = 0; i < started_; ++i) workers_[i].join();
     }
 
     long owner() const { return owner_; }
     int size() {
         std::lock_guard<std::mutex> lock(mutex_);
-        return int(workers_.size());
+        return started_;
     }
 
     // Runs the job on `threads` participants, the calling thread included; returns false
@@ -121,7 +185,7 @@ public:
             wake_.notify_all();
             gThreadedRuns.fetch_add(1, std::memory_order_relaxed);
         }
-        job.run(0);
+        job.run(true);
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
         job_ = nullptr;
@@ -129,33 +193,7 @@ public:
         return true;
     }
 
-private:
-    // Starts workers until there are `wanted` (or the system refuses more); returns how
-    // many there are, at most `wanted`. New threads inherit a fully blocked signal mask.
-    int grow(int wanted) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (int(workers_.size()) < wanted) {
-#if !defined(_WIN32)
-            sigset_t all, saved;
-            sigfillset(&all);
-            pthread_sigmask(SIG_SETMASK, &all, &saved);
-#endif
-            try {
-                while (int(workers_.size()) < wanted) {
-                    const int index = int(workers_.size());
-                    workers_.emplace_back([this, index, seen = generation_] { work(index, seen); });
-                }
-            } catch (const std::system_error&) {
-                // fewer threads than asked: the chunks still all run
-            } catch (const std::bad_alloc&) {
-            }
-#if !defined(_WIN32)
-            pthread_sigmask(SIG_SETMASK, &saved, nullptr);
-#endif
-        }
-        return std::min(wanted, int(workers_.size()));
-    }
-
+    // The loop of worker `index`, started having seen generation `seen`.
     void work(int index, std::uint64_t seen) {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
@@ -165,23 +203,105 @@ private:
             if (!job_ || index >= helpers_) continue;
             Job* job = job_;
             lock.unlock();
-            job->run(index + 1);
+            job->run(false);
             lock.lock();
             if (--busy_ == 0) done_.notify_one();
         }
+    }
+
+private:
+    // Starts workers until there are `wanted` or no more can be had; returns how many
+    // there are, at most `wanted`. New threads inherit a fully blocked signal mask.
+    int grow(int wanted) {
+        wanted = std::min(wanted, kMaxThreads - 1);
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (started_ < wanted) {
+#if !defined(_WIN32)
+            sigset_t all, saved;
+            sigfillset(&all);
+            pthread_sigmask(SIG_SETMASK, &all, &saved);
+#endif
+            while (started_ < wanted && workers_[started_].start(this, started_, generation_)) ++started_;
+#if !defined(_WIN32)
+            pthread_sigmask(SIG_SETMASK, &saved, nullptr);
+#endif
+        }
+        return std::min(wanted, started_);
     }
 
     const long owner_;
     std::mutex callMutex_;  // one call at a time uses the pool
     std::mutex mutex_;      // guards everything below
     std::condition_variable wake_, done_;
-    std::vector<std::thread> workers_;
+    Worker workers_[kMaxThreads - 1];
+    int started_ = 0;  // workers_[0 .. started_) run
     Job* job_ = nullptr;
     int helpers_ = 0;  // workers taking part in job_: those with index < helpers_
     int busy_ = 0;     // of those, the ones not yet finished
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
 };
+
+#if defined(_WIN32)
+bool Worker::start(Pool* p, int i, std::uint64_t s) {
+    pool = p;
+    index = i;
+    seen = s;
+    try {
+        thread_ = std::thread([this] {
+            tWorker = index + 1;
+            pool->work(index, seen);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+void Worker::join() { thread_.join(); }
+#else
+void* workerEntry(void* worker) {
+    Worker* w = static_cast<Worker*>(worker);
+    w->pool->work(w->index, w->seen);
+    return nullptr;
+}
+
+bool Worker::start(Pool* p, int i, std::uint64_t s) {
+    pool = p;
+    index = i;
+    seen = s;
+    void* stack = mmap(nullptr, kWorkerStackBytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
+    if (stack == MAP_FAILED) return false;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    mprotect(stack, page, PROT_NONE);  // a guard page: an overflow faults at once
+    gStackBase[i].store(reinterpret_cast<std::uintptr_t>(stack), std::memory_order_release);
+    if (gStackSlots.load(std::memory_order_relaxed) < i + 1) gStackSlots.store(i + 1, std::memory_order_release);
+    pthread_attr_t attributes;
+    bool started = pthread_attr_init(&attributes) == 0;
+    if (started) {
+        started = pthread_attr_setstack(&attributes, stack, kWorkerStackBytes) == 0 &&
+                  pthread_create(&thread_, &attributes, workerEntry, this) == 0;
+        pthread_attr_destroy(&attributes);
+    }
+    if (!started) {
+        gStackBase[i].store(0, std::memory_order_release);
+        munmap(stack, kWorkerStackBytes);
+        return false;
+    }
+    stack_ = stack;
+    return true;
+}
+
+void Worker::join() {
+    pthread_join(thread_, nullptr);
+    gStackBase[index].store(0, std::memory_order_release);
+    munmap(stack_, kWorkerStackBytes);
+    stack_ = nullptr;
+}
+#endif
 
 // Owns the pool of this process; a pool inherited through fork is abandoned, not freed.
 class PoolHolder {
@@ -214,9 +334,12 @@ private:
 
 PoolHolder holder;
 
-// RAYWRIGHT_THREADS as a whole number >= 1, or 0 when unset or not one.
-int threadsFromEnvironment() {
-    const char* text = std::getenv("RAYWRIGHT_THREADS");
+// The thread count a calling thread was handed for its calls (0: none).
+thread_local int tHandedThreads = 0;
+
+}  // namespace
+
+int threadsFromText(const char* text) {
     if (!text) return 0;
     while (*text == ' ' || *text == '\t') ++text;
     if (*text < '0' || *text > '9') return 0;
@@ -227,7 +350,10 @@ int threadsFromEnvironment() {
     return int(std::min<unsigned long long>(value, kMaxThreads));
 }
 
-}  // namespace
+int threadsFromEnvironment() { return threadsFromText(std::getenv("RAYWRIGHT_THREADS")); }
+
+HandedThreads::HandedThreads(int threads) : saved_(tHandedThreads) { tHandedThreads = threads > 0 ? threads : -1; }
+HandedThreads::~HandedThreads() { tHandedThreads = saved_; }
 
 int defaultThreads() {
     // Asked once: glibc reads the count of online processors from /sys at each call.
@@ -236,7 +362,8 @@ int defaultThreads() {
 }
 
 int threadCount() {
-    const int requested = threadsFromEnvironment();
+    // A count handed over by the host is used as it is (-1: the host found none set).
+    const int requested = tHandedThreads != 0 ? std::max(tHandedThreads, 0) : threadsFromEnvironment();
     return requested > 0 ? requested : defaultThreads();
 }
 
@@ -245,7 +372,7 @@ Split split(std::size_t count, std::size_t grain, double costPerItem) {
     s.count = count;
     s.grain = std::max<std::size_t>(grain, 1);
     const std::size_t chunks = s.chunks();
-    if (tInsideBody || chunks < 2) return s;
+    if (chunks < 2 || insideBody()) return s;
     const double work = double(count) * std::max(costPerItem, 0.0);
     if (!(work >= 2 * kMinParallelWork)) return s;
     const double byWork = work / kMinParallelWork;
@@ -256,11 +383,11 @@ Split split(std::size_t count, std::size_t grain, double costPerItem) {
     return s;
 }
 
-void forEachChunk(const Split& s, const Body& body) {
+void forEachChunk(const Split& s, ChunkBody body) {
     const std::size_t grain = std::max<std::size_t>(s.grain, 1);
     const std::size_t chunks = (s.count + grain - 1) / grain;
     const int threads = int(std::min<std::size_t>(std::max(s.threads, 1), chunks));
-    if (threads > 1 && !tInsideBody) {
+    if (threads > 1 && !insideBody()) {
         Job job;
         job.body = &body;
         job.count = s.count;
@@ -271,7 +398,12 @@ void forEachChunk(const Split& s, const Body& body) {
             return;
         }
     }
-    // On this thread alone, in order. A nested call keeps the enclosing participant.
+    // On this thread alone, in order. A nested call keeps the enclosing participant; on a
+    // worker nothing is marked (a worker is inside a body whenever it runs code here).
+    if (currentWorker() != 0) {
+        for (std::size_t begin = 0; begin < s.count; begin += grain) body(begin, std::min(s.count, begin + grain));
+        return;
+    }
     const bool nested = tInsideBody;
     tInsideBody = true;
     try {
@@ -284,9 +416,14 @@ void forEachChunk(const Split& s, const Body& body) {
     tInsideBody = nested;
 }
 
-int participant() { return tParticipant; }
+int participant() { return currentWorker(); }
 
 int poolThreads() { return holder.threads(); }
+
+std::size_t stacksOfWorkersToStart() {
+    const int toStart = std::min(threadCount(), kMaxThreads) - 1 - poolThreads();
+    return toStart > 0 ? std::size_t(toStart) * kWorkerStackBytes : 0;
+}
 
 std::size_t threadedRuns() { return gThreadedRuns.load(std::memory_order_relaxed); }
 

@@ -158,7 +158,9 @@ public:
     Elimination(const Scheme& s, const Direction& d, const SampleSource& index, double lambda,
                 bool wholeField, int participants)
         : s_(s), d_(d), index_(index), lambda_(lambda), wholeField_(wholeField),
-          split_(parallel::split(wholeField ? std::size_t(blockCount(s)) : 0, 1, double(kBlockRows) * s.n * kSampleCost)),
+          split_(atMost(parallel::split(wholeField ? std::size_t(blockCount(s)) : 0, 1,
+                                        double(kBlockRows) * s.n * kSampleCost),
+                        participants)),
           slots_(wholeField ? blockCount(s) : std::max(participants, 1)),
           g_(std::size_t(s.n) * kBlockRows * std::max(std::max(participants, 1), split_.threads)),
           re_(uninitialized(std::size_t(slots_) * s.n * kBlockRows)),
@@ -178,6 +180,11 @@ public:
     }
 
 private:
+    static parallel::Split atMost(parallel::Split split, int threads) {
+        split.threads = std::max(1, std::min(split.threads, threads));
+        return split;
+    }
+
     double* scratchG() { return g_.data() + std::size_t(parallel::participant()) * s_.n * kBlockRows; }
     double* block(int slot) { return re_.get() + std::size_t(slot) * s_.n * kBlockRows; }
     double* blockIm(int slot) { return im_.get() + std::size_t(slot) * s_.n * kBlockRows; }
@@ -446,16 +453,23 @@ void propagateSteps(double dz, long long nsteps, const SampleSource& index, cons
     const Direction columns{std::size_t(n), 1, &s.absorbColumn, &s.absorbColumn};
     const bool wholeField = nsteps >= 3;  // measured: the tables pay off from the third step
     const int chunks = chunkCount(s);
-    const parallel::Split split =
-        parallel::split(std::size_t(chunks), 1, double(kChunkBlocks) * kBlockRows * n * kSampleCost);
-    Elimination rowElimination(s, rows, index, in.params.lambda, wholeField, split.threads);
-    Elimination columnElimination(s, columns, index, in.params.lambda, wholeField, split.threads);
-    SweepScratch scratch(n, chunks, split.threads);
+    // The scratch of every thread, for fewer threads when not all can have theirs.
+    std::unique_ptr<Elimination> rowElimination, columnElimination;
+    std::unique_ptr<SweepScratch> scratch;
+    const parallel::Split split = parallel::fitThreads(
+        parallel::split(std::size_t(chunks), 1, double(kChunkBlocks) * kBlockRows * n * kSampleCost), [&](int threads) {
+            scratch.reset();
+            rowElimination.reset();
+            columnElimination.reset();
+            rowElimination = std::make_unique<Elimination>(s, rows, index, in.params.lambda, wholeField, threads);
+            columnElimination = std::make_unique<Elimination>(s, columns, index, in.params.lambda, wholeField, threads);
+            scratch = std::make_unique<SweepScratch>(n, chunks, threads);
+        });
     Complex* u = out.samples;
     applyPhase(u, quarterPhase, n);
     for (long long step = 1; step <= nsteps; ++step) {
-        sweep(s, rows, rowElimination, u, quarterPhase, true, scratch, split);
-        sweep(s, columns, columnElimination, u, quarterPhase, step != nsteps, scratch, split);
+        sweep(s, rows, *rowElimination, u, quarterPhase, true, *scratch, split);
+        sweep(s, columns, *columnElimination, u, quarterPhase, step != nsteps, *scratch, split);
     }
 }
 
