@@ -49,6 +49,8 @@ def bounded(call):
 
 
 SWEEP = {"grid": 256, "wavelengths": 48}
+# Tasks long enough (tens of ms each) that a sweep outlasts the client's first results.
+SLOW_SWEEP = {"grid": 512, "wavelengths": 48}
 
 
 def test_the_cluster_runs_the_study_bit_for_bit(cluster):
@@ -64,24 +66,26 @@ def test_the_cluster_runs_the_study_bit_for_bit(cluster):
 
 
 def test_a_worker_killed_mid_sweep_loses_nothing(cluster):
-    serial = studies.broadband(**SWEEP)
+    serial = studies.broadband(**SLOW_SWEEP)
     pids = cluster.worker_pids()
     ours = {process.pid: process for process in cluster.processes}
     assert set(pids.values()) <= set(ours)
     killed = {}
 
     def kill_a_busy_worker(done, total, left):
-        # After the third result, a worker that holds tasks of the sweep dies at once.
-        if done != 3:
+        # From the first result on, the first worker seen holding tasks of the sweep dies
+        # at once (a loaded machine may deliver results late: look again at each one).
+        if killed:
             return
-        busy = [address for address, keys in cluster.client.processing().items() if keys]
-        assert busy, "no worker held a task of the sweep"
-        killed["address"], killed["tasks"] = busy[0], len(cluster.client.processing()[busy[0]])
-        os.kill(pids[busy[0]], signal.SIGKILL)
+        processing = cluster.client.processing()
+        busy = [address for address, keys in processing.items() if keys]
+        if busy:
+            killed["address"], killed["tasks"] = busy[0], len(processing[busy[0]])
+            os.kill(pids[busy[0]], signal.SIGKILL)
 
-    survived = bounded(lambda: studies.broadband(**SWEEP, engine="dask", client=cluster.client,
+    survived = bounded(lambda: studies.broadband(**SLOW_SWEEP, engine="dask", client=cluster.client,
                                                  progress=kill_a_busy_worker))
-    assert killed and killed["tasks"] > 0
+    assert killed and killed["tasks"] > 0, "no worker was seen holding a task of the sweep"
     assert ours[pids[killed["address"]]].wait(timeout=BOUND) == -signal.SIGKILL
     for key in ("broad", "mono"):
         assert np.array_equal(survived[key], serial[key]), key
