@@ -27,6 +27,17 @@
 %     G = RWForward(2, 0.02, 200, F);
 %     imagesc(RWIntensity(1, G)); axis image
 %
+%   Focal plane at a chosen sampling: RWLens(f) then RWForward over f puts the
+%   focus onto any window and number of samples, independent of the pupil's grid
+%   (the zoom of a matrix Fourier transform). The cost is two complex matrix
+%   products, n*N*(n + N) multiply-adds: from N = 1024 onto n = 128 about one
+%   RWForvard at 1024. RWForward reads the pupil with spacing size/(N - 1), so the
+%   disc of an aperture measures N/(N - 1) of its size/N diameter D here; the Airy
+%   pattern's first zero is at 1.22*lambda*f/D.
+%     F = RWCircAperture(0.00125, 0, 0, RWBegin(0.01, 1e-6, 1024));
+%     G = RWForward(1, 0.004, 128, RWLens(1, 0, 0, F));   % 4 mm window, 31 um apart
+%     imagesc(RWIntensity(1, G)); axis image
+%
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
 %   all of the machine's cores; 1 starts none); the result is the same for any number
 %   of threads.
