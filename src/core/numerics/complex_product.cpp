@@ -1,6 +1,7 @@
 #include "complex_product.hpp"
 
 #include <algorithm>
+#include <memory>
 
 #include "parallel.hpp"
 
@@ -18,9 +19,11 @@ constexpr int kStep = 2 * kRows;  // doubles per depth step of a packed panel or
 constexpr std::size_t kMinPieces = 64;
 // One depth step of a micro-tile, 16 complex products: about 4 ns on one thread.
 constexpr double kNanosecondsPerStep = 4.0;
-// The packed panels of a group, read again for every tile of b: at most this much, so
-// they stay in the per-core L2 cache while consecutive pieces take the tiles in turn.
-constexpr std::size_t kGroupBytes = 512 * 1024;
+// The packed panels of a group, at most this much. A piece runs its tile against the
+// group one depth block at a time, a quarter of the group (within the per-core L2 cache
+// of 1 MiB here); every group reads the whole of b again, so fewer groups are faster
+// (measured: 2 MiB against 512 KiB, 0.85x for a 128 x 1024 kernel times a 1024 field).
+constexpr std::size_t kGroupBytes = 2048 * 1024;
 
 typedef double Vec __attribute__((vector_size(32), aligned(8)));  // four doubles, any alignment of 8
 
@@ -72,19 +75,20 @@ void microTile(const double* panel, const double* tile, int depth, double* re, d
 // kCols) as `depth` steps of re[kCols], im[kCols], zero beyond cols.
 //
 // a is packed whole (threads share its panels), in panels of kRows rows cut into depth
-// blocks of kDepthBlock. Then threads share the pieces of c: a group of panels (a few
-// hundred KiB, so that they stay in cache) by one column tile, the pieces of a group
-// consecutive. A piece packs each depth block of its tile of b and runs it against each
+// blocks of kDepthBlock. Then threads share the pieces of c: a group of panels (see
+// kGroupBytes) by one column tile, the pieces of a group consecutive. A piece packs each depth block of its tile of b and runs it against each
 // of its panels, adding the block's sums to c. Every element of c is the same sum in the
 // same order (depth blocks in order, each added to c in turn) whichever thread computes
 // it: the pieces depend on the shapes alone.
 template <class PackTile>
 void multiplyPacked(const SplitMatrix& a, SplitMatrix& c, const PackTile& packTile) {
-    std::fill(c.re.begin(), c.re.end(), 0.0);
-    std::fill(c.im.begin(), c.im.end(), 0.0);
     const std::size_t panels = (std::size_t(a.rows) + kRows - 1) / kRows;
     const std::size_t tiles = (std::size_t(c.cols) + kCols - 1) / kCols;
-    if (panels == 0 || tiles == 0 || a.cols == 0) return;
+    if (panels == 0 || tiles == 0 || a.cols == 0) {
+        std::fill(c.re.begin(), c.re.end(), 0.0);
+        std::fill(c.im.begin(), c.im.end(), 0.0);
+        return;
+    }
     const std::size_t depth = std::size_t(a.cols);
     const std::size_t byCache = (panels * depth * kStep * sizeof(double) + kGroupBytes - 1) / kGroupBytes;
     const std::size_t groups = std::min(panels, std::max(byCache, (kMinPieces + tiles - 1) / tiles));
@@ -92,7 +96,9 @@ void multiplyPacked(const SplitMatrix& a, SplitMatrix& c, const PackTile& packTi
     const std::size_t pieces = tiles * groups;
     // The whole of a, packed: panel k, depth block b at (k * blocks + b) * kDepthBlock steps.
     const std::size_t blocks = (depth + kDepthBlock - 1) / kDepthBlock;
-    std::vector<double> packedA(panels * blocks * kDepthBlock * kStep);
+    // Not zero-filled: every panel is written whole before it is read, by the threads
+    // that pack it (which also share out the first touch of its pages).
+    const std::unique_ptr<double[]> packedA(new double[panels * blocks * kDepthBlock * kStep]);
     auto panelBlock = [&](std::size_t k, std::size_t block) {
         return &packedA[(k * blocks + block) * kDepthBlock * kStep];
     };
@@ -122,11 +128,13 @@ void multiplyPacked(const SplitMatrix& a, SplitMatrix& c, const PackTile& packTi
                     microTile(panelBlock(k, block), tile, steps, re, im);
                     const int row0 = int(k) * kRows;
                     const int rows = std::min(kRows, c.rows - row0);
+                    // The first block's sums start from 0 (c is not filled beforehand).
+                    const bool first = block == 0;
                     for (int j = 0; j < cols; ++j) {
                         const std::size_t to = c.index(row0, col0 + j);
                         for (int r = 0; r < rows; ++r) {
-                            c.re[to + r] += re[j * kRows + r];
-                            c.im[to + r] += im[j * kRows + r];
+                            c.re[to + r] = (first ? 0.0 : c.re[to + r]) + re[j * kRows + r];
+                            c.im[to + r] = (first ? 0.0 : c.im[to + r]) + im[j * kRows + r];
                         }
                     }
                 }
@@ -135,14 +143,21 @@ void multiplyPacked(const SplitMatrix& a, SplitMatrix& c, const PackTile& packTi
     });
 }
 
-// Writes one depth step of a tile: element j of the step from get(j) for j < cols, zero
-// beyond.
-template <class Get>
-void packStep(int cols, double* to, const Get& get) {
+// Writes `depth` steps of a tile, column by column: element p of column j from
+// re(j, p) and im(j, p) for j < cols, zero beyond.
+template <class Re, class Im>
+void packColumns(int cols, int depth, double* to, const Re& re, const Im& im) {
     for (int j = 0; j < kCols; ++j) {
-        const Complex v = j < cols ? get(j) : Complex(0.0);
-        to[j] = v.real();
-        to[kCols + j] = v.imag();
+        double* toRe = to + j;
+        double* toIm = to + kCols + j;
+        if (j < cols) {
+            for (int p = 0; p < depth; ++p) {
+                toRe[p * kStep] = re(j, p);
+                toIm[p * kStep] = im(j, p);
+            }
+        } else {
+            for (int p = 0; p < depth; ++p) toRe[p * kStep] = toIm[p * kStep] = 0.0;
+        }
     }
 }
 
@@ -150,29 +165,37 @@ void packStep(int cols, double* to, const Get& get) {
 
 void multiply(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c) {
     multiplyPacked(a, c, [&b](int col0, int cols, int p0, int depth, double* to) {
-        for (int p = 0; p < depth; ++p, to += kStep)
-            packStep(cols, to, [&](int j) {
-                const std::size_t at = b.index(p0 + p, col0 + j);
-                return Complex(b.re[at], b.im[at]);
-            });
+        const double* re = &b.re[b.index(p0, col0)];
+        const double* im = &b.im[b.index(p0, col0)];
+        const std::size_t ld = std::size_t(b.rows);
+        packColumns(cols, depth, to, [=](int j, int p) { return re[j * ld + p]; },
+                    [=](int j, int p) { return im[j * ld + p]; });
     });
 }
 
 void multiply(const SplitMatrix& a, const SampleSource& b, SplitMatrix& c) {
-    const std::size_t rows = std::size_t(a.cols);
-    multiplyPacked(a, c, [&b, rows](int col0, int cols, int p0, int depth, double* to) {
-        for (int p = 0; p < depth; ++p, to += kStep)
-            packStep(cols, to, [&](int j) { return b[std::size_t(col0 + j) * rows + p0 + p]; });
+    const std::size_t ld = std::size_t(a.cols);
+    multiplyPacked(a, c, [&b, ld](int col0, int cols, int p0, int depth, double* to) {
+        const std::size_t first = std::size_t(col0) * ld + p0;
+        if (b.isReal()) {
+            const double* re = b.real + first;
+            packColumns(cols, depth, to, [=](int j, int p) { return re[j * ld + p]; },
+                        [](int, int) { return 0.0; });
+        } else {
+            const double* v = reinterpret_cast<const double*>(b.complex + first);  // re, im pairs
+            packColumns(cols, depth, to, [=](int j, int p) { return v[2 * (j * ld + p)]; },
+                        [=](int j, int p) { return v[2 * (j * ld + p) + 1]; });
+        }
     });
 }
 
 void multiplyTransposed(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c) {
     multiplyPacked(a, c, [&b](int col0, int cols, int p0, int depth, double* to) {
-        for (int p = 0; p < depth; ++p, to += kStep)
-            packStep(cols, to, [&](int j) {
-                const std::size_t at = b.index(col0 + j, p0 + p);
-                return Complex(b.re[at], b.im[at]);
-            });
+        const double* re = &b.re[b.index(col0, p0)];
+        const double* im = &b.im[b.index(col0, p0)];
+        const std::size_t ld = std::size_t(b.rows);
+        packColumns(cols, depth, to, [=](int j, int p) { return re[p * ld + j]; },
+                    [=](int j, int p) { return im[p * ld + j]; });
     });
 }
 
