@@ -143,21 +143,27 @@ void multiplyPacked(const SplitMatrix& a, SplitMatrix& c, const PackTile& packTi
     });
 }
 
-// Writes `depth` steps of a tile, column by column: element p of column j from
-// re(j, p) and im(j, p) for j < cols, zero beyond.
-template <class Re, class Im>
-void packColumns(int cols, int depth, double* to, const Re& re, const Im& im) {
+// Writes `depth` steps of a tile, column by column: element p of column j read at
+// re[j * jStride + p * pStride] and the same place of im (zero for a null im) for j <
+// cols, zero beyond. One loop for every layout of b: split planes, their transpose, a
+// field's interleaved samples (stride 2) or its real samples.
+void packStrided(int cols, int depth, double* to, const double* re, const double* im, std::size_t jStride,
+                 std::size_t pStride) {
     for (int j = 0; j < kCols; ++j) {
         double* toRe = to + j;
         double* toIm = to + kCols + j;
-        if (j < cols) {
-            for (int p = 0; p < depth; ++p) {
-                toRe[p * kStep] = re(j, p);
-                toIm[p * kStep] = im(j, p);
-            }
-        } else {
+        if (j >= cols) {
             for (int p = 0; p < depth; ++p) toRe[p * kStep] = toIm[p * kStep] = 0.0;
+            continue;
         }
+        const double* fromRe = re + j * jStride;
+        for (int p = 0; p < depth; ++p) toRe[p * kStep] = fromRe[p * pStride];
+        if (!im) {
+            for (int p = 0; p < depth; ++p) toIm[p * kStep] = 0.0;
+            continue;
+        }
+        const double* fromIm = im + j * jStride;
+        for (int p = 0; p < depth; ++p) toIm[p * kStep] = fromIm[p * pStride];
     }
 }
 
@@ -165,11 +171,8 @@ void packColumns(int cols, int depth, double* to, const Re& re, const Im& im) {
 
 void multiply(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c) {
     multiplyPacked(a, c, [&b](int col0, int cols, int p0, int depth, double* to) {
-        const double* re = &b.re[b.index(p0, col0)];
-        const double* im = &b.im[b.index(p0, col0)];
-        const std::size_t ld = std::size_t(b.rows);
-        packColumns(cols, depth, to, [=](int j, int p) { return re[j * ld + p]; },
-                    [=](int j, int p) { return im[j * ld + p]; });
+        const std::size_t at = b.index(p0, col0);
+        packStrided(cols, depth, to, &b.re[at], &b.im[at], std::size_t(b.rows), 1);
     });
 }
 
@@ -178,24 +181,18 @@ void multiply(const SplitMatrix& a, const SampleSource& b, SplitMatrix& c) {
     multiplyPacked(a, c, [&b, ld](int col0, int cols, int p0, int depth, double* to) {
         const std::size_t first = std::size_t(col0) * ld + p0;
         if (b.isReal()) {
-            const double* re = b.real + first;
-            packColumns(cols, depth, to, [=](int j, int p) { return re[j * ld + p]; },
-                        [](int, int) { return 0.0; });
+            packStrided(cols, depth, to, b.real + first, nullptr, ld, 1);
         } else {
             const double* v = reinterpret_cast<const double*>(b.complex + first);  // re, im pairs
-            packColumns(cols, depth, to, [=](int j, int p) { return v[2 * (j * ld + p)]; },
-                        [=](int j, int p) { return v[2 * (j * ld + p) + 1]; });
+            packStrided(cols, depth, to, v, v + 1, 2 * ld, 2);
         }
     });
 }
 
 void multiplyTransposed(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c) {
     multiplyPacked(a, c, [&b](int col0, int cols, int p0, int depth, double* to) {
-        const double* re = &b.re[b.index(col0, p0)];
-        const double* im = &b.im[b.index(col0, p0)];
-        const std::size_t ld = std::size_t(b.rows);
-        packColumns(cols, depth, to, [=](int j, int p) { return re[p * ld + j]; },
-                    [=](int j, int p) { return im[p * ld + j]; });
+        const std::size_t at = b.index(col0, p0);
+        packStrided(cols, depth, to, &b.re[at], &b.im[at], 1, std::size_t(b.rows));
     });
 }
 
