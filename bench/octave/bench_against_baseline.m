@@ -1,4 +1,4 @@
-% This build's element, read-out and multilayer commands against the same commands of a
+% This build's element, read-out, multilayer and propagation commands against the same commands of a
 % baseline build (another checkout's build/mex), side by side in one Octave: the baseline
 % plug-ins are copied under the names RWName_base. Each command on a real field (what
 % RWBegin and the amplitude elements return in Octave) and on a complex one, N = 8 to
@@ -42,6 +42,11 @@ function a = call_args (name, F, G)
     case 'RWTransmitMultilayer', a = {1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F};
     case 'RWBeamMix', a = {F, G};
     case 'RWPolarizer', a = {0.3, F, G};
+    case {'RWForvard', 'RWFresnel'}, a = {0.5, F};
+    case {'RWLensForvard', 'RWLensFresnel'}, a = {1, 0.5, F};
+    case 'RWFieldFFT', a = {1, F};
+    case 'RWForward', a = {0.5, 0.01, n, F};   % the input's spacing: the transforms
+    case 'RWSteps', a = {1e-3, 1, ones(n)+1e-6i, F};
   end
 end
 
@@ -56,7 +61,8 @@ end
 names = {'RWBeamMix', 'RWPolarizer', 'RWIntensity', 'RWPhase', 'RWNormal', 'RWStrehl', ...
   'RWMultIntensity', 'RWSubPhase', 'RWCircAperture', 'RWRectScreen', 'RWGaussAperture', ...
   'RWSuperGaussAperture', 'RWLens', 'RWAxicon', 'RWZernike', 'RWRandomPhase', ...
-  'RWRandomIntensity', 'RWGaussHermite', 'RWGain', 'RWInterpol', 'RWTransmitMultilayer'};
+  'RWRandomIntensity', 'RWGaussHermite', 'RWGain', 'RWInterpol', 'RWTransmitMultilayer', ...
+  'RWForvard', 'RWLensForvard', 'RWFresnel', 'RWLensFresnel', 'RWFieldFFT', 'RWForward', 'RWSteps'};
 base_dir = tempname ();
 mkdir (base_dir);
 for k = 1:numel (names)

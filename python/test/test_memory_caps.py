@@ -11,6 +11,9 @@ import textwrap
 import pytest
 
 LEVELS = [0, 1, 2.3, 6]
+# Commands whose work memory (RWForward onto 64 samples: its tables of n x N) may fit in
+# the slack of the lowest cap when the host makes no copy of the output.
+SMALL_WORK = {"RWForward"}
 
 CHILD = textwrap.dedent("""
     import resource, sys
@@ -111,7 +114,7 @@ def test_commands_under_address_space_caps_end_well_and_the_interpreter_goes_on(
             assert unchanged == "unchanged", where
             if float(level) == max(LEVELS):
                 assert outcome == "result", f"{where}: all fits"
-            if float(level) == 0:
+            if float(level) == 0 and name not in SMALL_WORK:
                 assert outcome == "message", f"{where}: nothing fits"
             table.append((name, label, level, outcome))
     print("\ncommand                threads  " + "".join(f"{v:<9}" for v in LEVELS))

@@ -146,6 +146,29 @@
 %! assert (abs (first_min * dn - 1.22 * lambda * z / D) <= dn);
 
 %!test
+%! ## The focal plane of a lens onto a window of its own sampling (RWLens, then
+%! ## RWForward over the focal length): the Airy pattern [2 J1(v)/v]^2, v = pi D r /
+%! ## (lambda f), over two and a half rings, and its first zero at 1.22 lambda f / D
+%! ## within one output sample; D is the diameter of the sampled disc on RWForward's
+%! ## cells (spacing size/(N - 1)).
+%! N = 256; side = 0.01; lambda = 1e-6; f = 1;
+%! F = RWCircAperture (0.00125, 0, 0, RWBegin (side, lambda, N));
+%! D = 2 * sqrt (nnz (F(:, 1:N)) * (side / (N - 1)) ^ 2 / pi);
+%! first_zero = 1.22 * lambda * f / D;
+%! n = 129; window = 5 * first_zero; c = 65;
+%! G = RWForward (f, window, n, RWLens (f, 0, 0, F));
+%! assert (size (G), [n, n + 1]);
+%! I = abs (G(:, 1:n)) .^ 2 / abs (G(c, c)) ^ 2;
+%! x = ((1:n) - c) * window / (n - 1);
+%! [X, Y] = meshgrid (x);
+%! v = pi * D * hypot (X, Y) / (lambda * f);
+%! airy = (2 * besselj (1, v) ./ v) .^ 2;
+%! airy(v == 0) = 1;
+%! assert (I, airy, 2e-3);
+%! [~, k] = min (I(c, c:c + 40));
+%! assert (abs (x(c + k - 1) - first_zero) <= window / (n - 1));
+
+%!test
 %! ## RWFresnel and RWForvard agree on a well-sampled Gaussian beam (RWFresnel takes
 %! ## the spacing as size/(N - 1): give it the size that makes the spacings equal).
 %! n = 256; size = 0.01; lambda = 1e-6;

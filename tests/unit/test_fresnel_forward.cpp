@@ -2,6 +2,7 @@
 // product it is built on against the schoolbook product.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -164,25 +165,75 @@ TEST(DirectIntegration, BackwardsIsTheConjugateKernel) {
     }
 }
 
-TEST(ComplexProduct, MatchesSchoolbookProductOnRaggedShapes) {
-    std::mt19937 gen(7);
-    std::uniform_real_distribution<double> u(-1, 1);
-    struct Shape { int m, k, p; } shapes[] = {{1, 1, 1}, {9, 5, 3}, {8, 300, 4}, {17, 513, 11}, {64, 64, 64}};
-    for (const Shape& s : shapes) {
-        rw::SplitMatrix a(s.m, s.k), b(s.k, s.p), c(s.m, s.p);
-        for (auto* v : {&a.re, &a.im, &b.re, &b.im}) for (double& x : *v) x = u(gen);
-        c.re.assign(c.re.size(), 99.0);  // the product overwrites what c held
-        rw::multiply(a, b, c);
-        for (int i = 0; i < s.m; ++i)
-            for (int j = 0; j < s.p; ++j) {
-                Complex sum = 0;
-                for (int p = 0; p < s.k; ++p)
-                    sum += Complex(a.re[a.index(i, p)], a.im[a.index(i, p)]) *
-                           Complex(b.re[b.index(p, j)], b.im[b.index(p, j)]);
-                EXPECT_NEAR(c.re[c.index(i, j)], sum.real(), 1e-12);
-                EXPECT_NEAR(c.im[c.index(i, j)], sum.imag(), 1e-12);
+TEST(DirectIntegration, KernelIsEveryCellsFactorBitForBit) {
+    // Each factor F(e+) - F(e-) evaluated on its own, as the literal sum does: the kernel
+    // takes F from the neighbouring cell where an edge is shared and copies mirrored
+    // factors, and must still equal this in every bit. Even and odd sizes, both signs
+    // of z and z = 0.
+    struct Case { int n, bigN; double newSize, size, z; } cases[] = {
+        {16, 64, 0.0007, 0.004, 0.7}, {16, 64, 0.0007, 0.004, -0.7}, {15, 64, 0.003, 0.004, 0.2},
+        {16, 63, 0.003, 0.004, 0.2}, {10, 12, 0.006, 0.004, 0.0}, {33, 20, 0.01, 0.003, 5.0}};
+    for (const Case& c : cases) {
+        const double lambda = 1e-6, lz = lambda * c.z;
+        const double dn = c.newSize / (c.n - 1), dx = c.size / (c.bigN - 1);
+        const double q = std::sqrt(1 / (2 * std::fabs(lz)));
+        auto F = [&](double edge) {
+            if (lz != 0) return rw::fresnelF(edge * q);
+            const double half = edge > 0 ? 0.5 : edge < 0 ? -0.5 : 0.0;
+            return Complex(half, half);
+        };
+        const rw::SplitMatrix k = rw::directKernel(c.n, c.newSize, c.bigN, c.size, lambda, c.z);
+        for (int j = 0; j < c.n; ++j)
+            for (int l = 0; l < c.bigN; ++l) {
+                const double d = (l - c.bigN / 2) * dx - (j - c.n / 2) * dn;
+                Complex expected = F(2 * d + dx) - F(2 * d - dx);
+                if (lz < 0) expected = std::conj(expected);
+                const std::size_t at = k.index(j, l);
+                ASSERT_EQ(std::memcmp(&k.re[at], &reinterpret_cast<const double*>(&expected)[0], sizeof(double)), 0)
+                    << "n " << c.n << " N " << c.bigN << " z " << c.z << " j " << j << " l " << l;
+                ASSERT_EQ(std::memcmp(&k.im[at], &reinterpret_cast<const double*>(&expected)[1], sizeof(double)), 0)
+                    << "n " << c.n << " N " << c.bigN << " z " << c.z << " j " << j << " l " << l;
             }
     }
+}
+
+TEST(ComplexProduct, MatchesSchoolbookProductOnRaggedShapes) {
+    // The three forms of the right-hand factor (split planes, a field's samples complex
+    // or real, the transpose of split planes) on shapes that leave partial tiles and
+    // panels, several depth blocks, and several groups of panels (64 x 600).
+    std::mt19937 gen(7);
+    std::uniform_real_distribution<double> u(-1, 1);
+    struct Shape { int m, k, p; } shapes[] = {{1, 1, 1}, {9, 5, 3}, {8, 300, 4}, {17, 513, 11}, {64, 64, 64}, {64, 600, 5}};
+    enum Form { Split, Samples, RealSamples, Transposed };
+    for (const Shape& s : shapes)
+        for (Form form : {Split, Samples, RealSamples, Transposed}) {
+            rw::SplitMatrix a(s.m, s.k), b(s.k, s.p), bt(s.p, s.k), c(s.m, s.p);
+            for (auto* v : {&a.re, &a.im, &b.re, &b.im}) for (double& x : *v) x = u(gen);
+            if (form == RealSamples) b.im.assign(b.im.size(), 0.0);
+            std::vector<Complex> samples(b.re.size());
+            for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = {b.re[i], b.im[i]};
+            for (int r = 0; r < s.k; ++r)
+                for (int col = 0; col < s.p; ++col) {
+                    bt.re[bt.index(col, r)] = b.re[b.index(r, col)];
+                    bt.im[bt.index(col, r)] = b.im[b.index(r, col)];
+                }
+            c.re.assign(c.re.size(), 99.0);  // the product overwrites what c held
+            switch (form) {
+                case Split: rw::multiply(a, b, c); break;
+                case Samples: rw::multiply(a, rw::SampleSource(samples.data()), c); break;
+                case RealSamples: rw::multiply(a, rw::SampleSource::ofReal(b.re.data()), c); break;
+                case Transposed: rw::multiplyTransposed(a, bt, c); break;
+            }
+            for (int i = 0; i < s.m; ++i)
+                for (int j = 0; j < s.p; ++j) {
+                    Complex sum = 0;
+                    for (int p = 0; p < s.k; ++p)
+                        sum += Complex(a.re[a.index(i, p)], a.im[a.index(i, p)]) *
+                               Complex(b.re[b.index(p, j)], b.im[b.index(p, j)]);
+                    ASSERT_NEAR(c.re[c.index(i, j)], sum.real(), 1e-12) << s.m << "x" << s.k << "x" << s.p << " form " << form;
+                    ASSERT_NEAR(c.im[c.index(i, j)], sum.imag(), 1e-12) << s.m << "x" << s.k << "x" << s.p << " form " << form;
+                }
+        }
 }
 
 }  // namespace

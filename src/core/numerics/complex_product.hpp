@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "sample_source.hpp"
+
 namespace rw {
 
 // A rows x cols complex matrix, element (r, c) at c * rows + r of each plane.
@@ -18,7 +20,16 @@ struct SplitMatrix {
 };
 
 // c = a * b; c must be a.rows x b.cols and a.cols == b.rows. Cache-blocked: a is packed
-// in panels of a few rows, b is read in blocks of its inner dimension.
+// in panels of a few rows, b in tiles of a few columns by a block of its inner dimension,
+// so b is read as it is stored. Threads share the tiles of c; every element of c is the
+// same sum in the same order for any thread count.
 void multiply(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c);
+
+// c = a * b with b the a.cols x c.cols column-major samples of `b` (a field's samples,
+// complex or real, read in place).
+void multiply(const SplitMatrix& a, const SampleSource& b, SplitMatrix& c);
+
+// c = a * transpose(b); b is c.cols x a.cols.
+void multiplyTransposed(const SplitMatrix& a, const SplitMatrix& b, SplitMatrix& c);
 
 }  // namespace rw

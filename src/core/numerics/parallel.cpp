@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -89,6 +90,26 @@ int currentWorker() { return tWorker; }
 #endif
 
 bool insideBody() { return tInsideBody || currentWorker() != 0; }
+
+// How long a thread that is about to block checks first, without blocking, whether what
+// it waits for has come. Waking a blocked thread costs the waker a system call and the
+// woken thread tens of microseconds on these machines (measured in bench/NOTES.md: a pass
+// on 15 threads cost 0.35 ms of wake-ups alone), which a command with several passes in
+// a row paid at every pass. A worker that finished a pass therefore looks for the next
+// one for a short while, and the calling thread for the last helper's finish. The check
+// yields the processor at every turn, so any other runnable thread (the host's own FFT
+// threads, say) takes it first.
+constexpr auto kSpinBeforeBlocking = std::chrono::microseconds(100);
+
+template <class Ready>
+bool spinUntil(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + kSpinBeforeBlocking;
+    do {
+        if (ready()) return true;
+        std::this_thread::yield();
+    } while (std::chrono::steady_clock::now() < until);
+    return ready();
+}
 
 // One call's chunks, taken in increasing order by every participant.
 struct Job {
@@ -157,8 +178,9 @@ public:
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
+            stopAnnounced_.store(true, std::memory_order_relaxed);
         }
-        wake_.notify_all();
+        for (int i = 0; i < started_; ++i) wake_[i].notify_one();
         for (int i = 0; i < started_; ++i) workers_[i].join();
     }
 
@@ -178,14 +200,23 @@ public:
             std::lock_guard<std::mutex> lock(mutex_);
             job_ = &job;
             helpers_ = helpers;
-            busy_ = helpers;
+            busy_ = 0;
+            closed_ = false;
+            unfinished_.store(0, std::memory_order_relaxed);
             ++generation_;
+            announced_.store(generation_, std::memory_order_release);
         }
         if (helpers > 0) {
-            wake_.notify_all();
+            wake_[0].notify_one();  // the root of the helpers' wake-up tree
             gThreadedRuns.fetch_add(1, std::memory_order_relaxed);
         }
         job.run(true);
+        // Every chunk is taken: helpers not yet awake stay out, those at work are waited for.
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closed_ = true;
+        }
+        spinUntil([this] { return unfinished_.load(std::memory_order_acquire) == 0; });
         std::unique_lock<std::mutex> lock(mutex_);
         done_.wait(lock, [this] { return busy_ == 0; });
         job_ = nullptr;
@@ -197,19 +228,55 @@ public:
     void work(int index, std::uint64_t seen) {
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
-            wake_.wait(lock, [&] { return stopping_ || generation_ != seen; });
+            if (!stopping_ && !called(index, seen)) {
+                seen = generation_;  // a job this worker takes no part in, or none
+                lock.unlock();
+                awaitAnnouncement(seen);
+                lock.lock();
+                wake_[index].wait(lock, [&] { return stopping_ || called(index, seen); });
+            }
             if (stopping_) return;
             seen = generation_;
-            if (!job_ || index >= helpers_) continue;
-            Job* job = job_;
+            const int helpers = helpers_;
+            Job* job = closed_ ? nullptr : job_;  // a job already closed is not touched
+            if (job) {
+                ++busy_;
+                unfinished_.fetch_add(1, std::memory_order_relaxed);
+            }
             lock.unlock();
+            wakeChildren(index, helpers);
+            if (!job) {
+                lock.lock();
+                continue;
+            }
             job->run(false);
             lock.lock();
-            if (--busy_ == 0) done_.notify_one();
+            unfinished_.fetch_sub(1, std::memory_order_release);
+            if (--busy_ == 0 && closed_) done_.notify_one();
         }
     }
 
 private:
+    // Whether worker `index`, which last took part in generation `seen`, is called to the
+    // current job. Under the lock.
+    bool called(int index, std::uint64_t seen) const { return generation_ != seen && job_ && index < helpers_; }
+
+    // The helpers of a job wake one another down a binary tree, worker i its children
+    // 2i + 1 and 2i + 2, so the calling thread pays for one wake-up and the others overlap
+    // with the work (a broadcast to 14 blocked workers took the caller 0.11-0.14 ms, all of
+    // them blocked in the system call). Workers outside the job stay asleep.
+    void wakeChildren(int index, int helpers) {
+        for (int child = 2 * index + 1; child <= 2 * index + 2 && child < helpers; ++child) wake_[child].notify_one();
+    }
+
+    // Waits a short while, without the lock and without blocking, for a job after
+    // generation `seen` (or the pool's end): see kSpinBeforeBlocking.
+    void awaitAnnouncement(std::uint64_t seen) {
+        spinUntil([&] {
+            return announced_.load(std::memory_order_acquire) != seen || stopAnnounced_.load(std::memory_order_relaxed);
+        });
+    }
+
     // Starts workers until there are `wanted` or no more can be had; returns how many
     // there are, at most `wanted`. New threads inherit a fully blocked signal mask.
     int grow(int wanted) {
@@ -232,14 +299,21 @@ private:
     const long owner_;
     std::mutex callMutex_;  // one call at a time uses the pool
     std::mutex mutex_;      // guards everything below
-    std::condition_variable wake_, done_;
+    std::condition_variable wake_[kMaxThreads];  // one per worker: whom to wake is chosen
+    std::condition_variable done_;
     Worker workers_[kMaxThreads - 1];
     int started_ = 0;  // workers_[0 .. started_) run
     Job* job_ = nullptr;
-    int helpers_ = 0;  // workers taking part in job_: those with index < helpers_
-    int busy_ = 0;     // of those, the ones not yet finished
+    int helpers_ = 0;      // workers called to job_: those with index < helpers_
+    int busy_ = 0;         // of those, the ones at work on it
+    bool closed_ = false;  // every chunk of job_ taken: no worker starts on it any more
     std::uint64_t generation_ = 0;
     bool stopping_ = false;
+    // Mirrors of generation_, stopping_ and busy_ that a spinning thread reads without the
+    // lock; the locked fields above stay what decides.
+    std::atomic<std::uint64_t> announced_{0};
+    std::atomic<bool> stopAnnounced_{false};
+    std::atomic<int> unfinished_{0};
 };
 
 #if defined(_WIN32)

@@ -63,9 +63,11 @@ inline constexpr std::size_t kWorkerStackBytes = std::size_t(512) << 10;
 #endif
 
 // Work below which a call stays on the calling thread, in the units of costPerItem
-// (roughly nanoseconds of one thread's time): waking the workers costs tens of
-// microseconds. Each thread taken on must also bring about this much work.
-inline constexpr double kMinParallelWork = 200e3;
+// (roughly nanoseconds of one thread's time). Each thread taken on must also bring about
+// this much work. A call pays one wake-up (about 20 us; the workers wake one another and
+// those that come late find the chunks taken) or none when the workers are still looking
+// for work after the previous call, as they do for a short while.
+inline constexpr double kMinParallelWork = 50e3;
 
 // How a loop is cut and how many threads run it, decided once.
 struct Split {

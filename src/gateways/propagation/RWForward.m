@@ -27,6 +27,20 @@
 %     G = RWForward(2, 0.02, 200, F);
 %     imagesc(RWIntensity(1, G)); axis image
 %
+%   Focal plane at a chosen sampling: RWLens(f) then RWForward over f puts the
+%   focus onto any window and number of samples, independent of the pupil's grid
+%   (the zoom of a matrix Fourier transform), for instance a 4 mm window of 128
+%   samples, 31 um apart, from a 1024 pupil: G = RWForward(1, 0.004, 128,
+%   RWLens(1, 0, 0, F)). The cost is two complex matrix products, n*N*(n + N)
+%   multiply-adds: from N = 1024 onto n = 128 about one RWForvard at 1024.
+%   RWForward reads the pupil with spacing size/(N - 1) where the elements take
+%   size/N, so it sees the pupil magnified by N/(N - 1): the disc of an aperture of
+%   diameter D measures N/(N - 1)*D (the Airy pattern's first zero is at
+%   1.22*lambda*f over that), and the lens of RWLens(f) has the focal length
+%   f*(N/(N - 1))^2. Propagate over that distance where the focus must be exact
+%   (a fast lens with aberrations: over f the image is defocused by about
+%   D^2/(4*lambda*f*N) waves).
+%
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
 %   all of the machine's cores; 1 starts none); the result is the same for any number
 %   of threads.

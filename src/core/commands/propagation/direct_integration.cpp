@@ -8,6 +8,8 @@
 
 #include "fft.hpp"
 #include "fresnel_integrals.hpp"
+#include "parallel.hpp"
+#include "sample_source.hpp"
 
 namespace rw {
 namespace {
@@ -26,11 +28,15 @@ Complex stepLimit(double edge) {
     return {half, half};
 }
 
-// The kernel along one axis for one input-output separation `d`, cell width dx; q as
-// in directKernel, lz = lambda z.
+// The argument of F at the cell edge 2 d +- dx, and F there; q as in directKernel,
+// lz = lambda z (at lz = 0 the edge itself, whose sign alone counts).
+double edgeArgument(double edge, double q, double lz) { return lz == 0 ? edge : edge * q; }
+Complex edgeValue(double argument, double lz) { return lz == 0 ? stepLimit(argument) : fresnelF(argument); }
+
+// The kernel along one axis for one input-output separation `d`, cell width dx.
 Complex kernelFactor(double d, double dx, double q, double lz) {
-    const Complex factor = lz == 0 ? stepLimit(2 * d + dx) - stepLimit(2 * d - dx)
-                                   : fresnelF((2 * d + dx) * q) - fresnelF((2 * d - dx) * q);
+    const Complex factor =
+        edgeValue(edgeArgument(2 * d + dx, q, lz), lz) - edgeValue(edgeArgument(2 * d - dx, q, lz), lz);
     return lz < 0 ? std::conj(factor) : factor;
 }
 
@@ -43,30 +49,12 @@ Complex prefactor(double lz) { return {0.0, lz < 0 ? 0.5 : -0.5}; }
 void propagateDirectDense(const FieldIn& in, double z, double newSize, FieldOut& out) {
     const int n = out.n, bigN = in.n;
     const SplitMatrix kernel = directKernel(n, newSize, bigN, in.params.size, in.params.lambda, z);
-
-    SplitMatrix field(bigN, bigN);
-    if (in.isReal()) {
-        std::copy(in.realSamples, in.realSamples + sampleCount(bigN), field.re.begin());
-    } else {
-        for (std::size_t s = 0; s < sampleCount(bigN); ++s) {
-            field.re[s] = in.samples[s].real();
-            field.im[s] = in.samples[s].imag();
-        }
-    }
-    // Along y: rows of the output from rows of the input.
+    // Along y: rows of the output from rows of the input, read in place.
     SplitMatrix alongY(n, bigN);
-    multiply(kernel, field, alongY);
-    field = SplitMatrix();
-
+    multiply(kernel, SampleSource(in), alongY);
     // Along x: the same kernel, transposed.
-    SplitMatrix transposed(bigN, n);
-    for (int l = 0; l < bigN; ++l)
-        for (int j = 0; j < n; ++j) {
-            transposed.re[transposed.index(l, j)] = kernel.re[kernel.index(j, l)];
-            transposed.im[transposed.index(l, j)] = kernel.im[kernel.index(j, l)];
-        }
     SplitMatrix result(n, n);
-    multiply(alongY, transposed, result);
+    multiplyTransposed(alongY, kernel, result);
 
     const Complex pre = prefactor(in.params.lambda * z);
     for (std::size_t s = 0; s < sampleCount(n); ++s)
@@ -99,15 +87,42 @@ SplitMatrix directKernel(int n, double newSize, int inputN, double size, double 
     const double dx = size / (inputN - 1);
     const double lz = lambda * z;
     const double q = edgeScale(lz);
-    for (int l = 0; l < inputN; ++l) {
-        const double xIn = (l - inputN / 2) * dx;
-        for (int j = 0; j < n; ++j) {
-            const Complex factor = kernelFactor(xIn - (j - n / 2) * dn, dx, q, lz);
-            const std::size_t at = k.index(j, l);
-            k.re[at] = factor.real();
-            k.im[at] = factor.imag();
+    auto store = [&k](int j, int l, Complex factor) {
+        const std::size_t at = k.index(j, l);
+        k.re[at] = factor.real();
+        k.im[at] = factor.imag();
+    };
+    // Row j: the factors against every input cell. Neighbouring cells share an edge, and
+    // where its argument comes out the same bit for bit (about 3 in 4), F there is taken
+    // from the cell before instead of evaluated again.
+    auto row = [&](int j, int l0, int l1) {
+        double previousEdge = std::numeric_limits<double>::quiet_NaN();
+        Complex previousF;
+        for (int l = l0; l < l1; ++l) {
+            const double d = (l - inputN / 2) * dx - (j - n / 2) * dn;
+            const double lower = edgeArgument(2 * d - dx, q, lz), upper = edgeArgument(2 * d + dx, q, lz);
+            const Complex lowerF = lower == previousEdge ? previousF : edgeValue(lower, lz);
+            previousEdge = upper;
+            previousF = edgeValue(upper, lz);
+            const Complex factor = previousF - lowerF;
+            store(j, l, lz < 0 ? std::conj(factor) : factor);
         }
-    }
+    };
+    // With n and N even, output j and input l mirror to n - j and N - l: both coordinates
+    // negate exactly, so do the separation and both cell edges, and F is odd, so the
+    // factor there is this one, bit for bit. Rows past n/2 copy it but for column 0.
+    const bool mirrored = n % 2 == 0 && inputN % 2 == 0;
+    const int computed = mirrored ? n / 2 + 1 : n;
+    // About 0.2 us a Fresnel integral.
+    parallel::forEachChunk(std::size_t(n), 1, 250.0 * inputN, [&](std::size_t j0, std::size_t j1) {
+        for (int j = int(j0); j < int(j1); ++j) row(j, 0, j < computed ? inputN : 1);
+    });
+    for (int j = computed; j < n; ++j)
+        for (int l = 1; l < inputN; ++l) {
+            const std::size_t from = k.index(n - j, inputN - l), to = k.index(j, l);
+            k.re[to] = k.re[from];
+            k.im[to] = k.im[from];
+        }
     return k;
 }
 

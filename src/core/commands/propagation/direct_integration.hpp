@@ -42,7 +42,9 @@ std::vector<Complex> toeplitzKernel(int n, int inputN, double size, double lambd
 //   rows, each axis one fused pass of the transform adapter: O(L (n + N) log L).
 //   Scratch: the n x N intermediate (none for n = N: it is kept in out) and one
 //   block of padded lines.
-//   Otherwise: two dense complex matrix products, O(n N (n + N)).
+//   Otherwise: two dense complex matrix products, O(n N (n + N)): the kernel (its
+//   Fresnel integrals shared out among threads) times the field read in place, then by
+//   the kernel transposed; each product sums in an order fixed by the shapes alone.
 // out.n is the new dimension; out.params is left to the caller. Throws std::bad_alloc
 // or rw::Error("Not enough memory.") when scratch memory cannot be had.
 void propagateDirect(const FieldIn& in, double z, double newSize, FieldOut& out);
