@@ -19,7 +19,7 @@ void body(rw::Call& call) {
         if (repeats > std::numeric_limits<int>::max()) throw rw::Error("Repeats must be at most 2147483647.");
     }
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    const std::vector<rw::system::Step> steps = rw::system::readSteps(call, STEPS, in);
+    const std::vector<rw::system::Step> steps = rw::system::readSteps(call, STEPS, in, repeats);
     // P comes with the repeats (a Python call with two arguments returns the field alone).
     double* power = repeatsGiven && call.outputsRequested() > 1
                         ? call.newReal(POWER, std::size_t(repeats), 1)

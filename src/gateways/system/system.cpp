@@ -1,5 +1,6 @@
 #include "system.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -110,15 +111,15 @@ private:
 
 }  // namespace
 
-std::vector<Step> readSteps(Call& call, int i, const FieldIn& field) {
+std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long repeats) {
     std::vector<Step> steps;
     call.forEachStep(i, [&](int number, const std::string& command, Call& arguments) {
         Step step;
         step.command = command;
         step.info = findCommand(command);
         step.body = registeredBody(command);
-        if (!step.info || !step.body) throw Error(stepPrefix(number, command) + "No such command.");
-        if (!isStepCommand(command))
+        if (!step.info) throw Error(stepPrefix(number, command) + "No such command.");
+        if (!isStepCommand(command) || !step.body)
             throw Error(stepPrefix(number, command) +
                         "Not a step: a step's command takes the field last and returns a field.");
         const int given = arguments.argumentsGiven();
@@ -131,18 +132,23 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field) {
         steps.push_back(std::move(step));
     });
     if (steps.empty()) throw Error("Steps must hold at least one step.");
-    // Every step's own checks, in order, on the grid its predecessors leave.
+    // Every step's own checks, in order, on the grid its predecessors leave; once more
+    // from the grid a repeat leaves, where it is another (a step that regrids).
     FieldIn grid = gridOnly(field.n, field.params);
-    for (std::size_t s = 0; s < steps.size(); ++s) {
-        const Step& step = steps[s];
-        asStep(int(s) + 1, step, [&] {
-            StepCall check(step.arguments, grid, nullptr, call);
-            try {
-                step.body(check);
-            } catch (const GridChecked& made) {
-                grid = gridOnly(made.n, made.params);
-            }
-        });
+    for (long long pass = 0; pass < std::min<long long>(repeats, 2); ++pass) {
+        const FieldIn start = grid;
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            const Step& step = steps[s];
+            asStep(int(s) + 1, step, [&] {
+                StepCall check(step.arguments, grid, nullptr, call);
+                try {
+                    step.body(check);
+                } catch (const GridChecked& made) {
+                    grid = gridOnly(made.n, made.params);
+                }
+            });
+        }
+        if (grid.n == start.n && grid.params.size == start.params.size) break;
     }
     return steps;
 }

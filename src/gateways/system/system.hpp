@@ -20,8 +20,9 @@ struct Step {
 
 // The steps of argument `i` of `call`, each checked as its command checks its arguments
 // (counts, scalar checks, then its body's own checks up to the making of its field, on
-// the grid the steps before it leave), for a field on the grid of `field`.
-std::vector<Step> readSteps(Call& call, int i, const FieldIn& field);
+// the grid the steps before it leave), for `repeats` runs of them on a field on the grid
+// of `field`.
+std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long repeats);
 
 // Runs the steps `repeats` times on `in`; the last step writes into the host's output
 // slot 0. With `power` non-null, power[k] is the power after repeat k: the sum of the
