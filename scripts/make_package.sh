@@ -31,9 +31,11 @@ cp "$root"/tests/octave/test_*.m "$pkg/inst/"
       echo "  $(basename "$gateway" .cpp)"
     done
   done
-  echo "display"
-  for command in "$root"/src/mex/display/RW*.m; do
-    echo "  $(basename "$command" .m)"
+  for group in "$root"/src/mex/*/; do
+    echo "$(basename "$group")"
+    for command in "$group"RW*.m; do
+      echo "  $(basename "$command" .m)"
+    done
   done
 } > "$pkg/INDEX"
 

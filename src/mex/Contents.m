@@ -60,6 +60,10 @@
 %   RWSubIntensity        - Replace the intensity of every sample by an intensity profile.
 %   RWSubPhase            - Replace the phase of every sample by a phase profile.
 %
+% Systems and resonators
+%   RWSystem              - Runs a list of steps on a field, repeatedly, in one call.
+%   RWModes               - Eigenmodes of a resonator's round trip, by a Krylov eigen-solver.
+%
 % Display
 %   RWShow                - Display the intensity or the phase of a field with physical axes.
 %

@@ -80,7 +80,11 @@
 %!    'RWAxicon', {3.1, 1.5, 0, 0, S}, 'No spherical coordinates allowed. Use RWConvert first'
 %!    'RWZernike', {-1, 0, 0.004, 1, F}, 'first argument must be larger than zero'
 %!    'RWZernike', {2, 1, 0.004, 1, F}, 'argument must be larger than zero'
-%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'};
+%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'
+%!    'RWSystem', {{{'RWLens', 'a', 0, 0}}, F}, 'step 1 (RWLens): Input must be real scalar.'
+%!    'RWSystem', {{{'RWForvard', 0.1}, {'RWFoo'}}, F}, 'step 2 (RWFoo): No such command.'
+%!    'RWSystem', {{{'RWForvard', 0.1}, {'RWLensForvard', 1, 0.5}, {'RWLens', 1, 0, 0}}, F, 3}, 'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%!    'RWSystem', {{{'RWLens', 1, 0, 0}}, S}, 'step 1 (RWLens): No spherical coordinates allowed. Use RWConvert first'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -145,7 +149,10 @@
 %!           soak_case('RWLensFresnel', {1, 2, F}, 1, 'Cannot propagate behind the focus in RWLensFresnel (use RWLensForvard).'), ...
 %!           soak_case('RWSteps', {0.01, 2, ones(n), F}, 1, ''), ...
 %!           soak_case('RWForward', {0.1, 0.01, n, F}, 1, ''), ...
-%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero')];
+%!           soak_case('RWZernike', {2, 1, 0.004, 1, F}, 1, 'argument must be larger than zero'), ...
+%!           soak_case('RWSystem', {{{'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, F, 3}, 2, ''), ...
+%!           soak_case('RWSystem', {{{'RWLensForvard', 1, 0.5}, {'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, G}, 1, ...
+%!                     'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 

@@ -72,6 +72,7 @@
 %!    'RWReflectMultilayer',  @(F, n) {RWReflectMultilayer(1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F)}
 %!    'RWTransmitMultilayer', @(F, n) {RWTransmitMultilayer(0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.3, F)}
 %!    'RWSampling',           @(F, n) {report_values(RWSampling(0.5, F))}
+%!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
 %!  };
 %!endfunction
 
