@@ -8,7 +8,7 @@ packages=(
   octave liboctave-dev libfftw3-dev
   libgtest-dev libbenchmark-dev
   gnuplot-nox fonts-freefont-otf ghostscript
-  python3-dev python3-numpy python3-pybind11 pybind11-dev python3-pytest python3-matplotlib
+  python3-dev python3-numpy python3-pybind11 pybind11-dev python3-pytest python3-matplotlib python3-scipy
   python3-setuptools python3-pip python3-venv
   octave-parallel iproute2
 )

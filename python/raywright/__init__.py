@@ -18,6 +18,7 @@ from . import _raywright
 from .show import show
 
 globals().update({name: getattr(_raywright, name) for name in commands})
+from .system import RWSystem, RWModes  # noqa: E402  (RWSystem's P as a 1-d array)
 
 __version__ = "1.0.0"
-__all__ = ["RaywrightError", "show", *commands]
+__all__ = ["RaywrightError", "show", "RWModes", *commands]

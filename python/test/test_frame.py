@@ -52,10 +52,13 @@ COMMANDS = {
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
     "RWSampling": (2, "RWSampling expects two input arguments", "S = RWSampling(z,Fin);", [1]),
+    "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3]),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
-ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer")]
+ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem")]
+# Commands with optional trailing arguments: the fewest they take.
+FEWEST_INPUTS = {"RWSystem": 2}
 
 
 def test_the_package_has_exactly_these_commands():
@@ -72,7 +75,7 @@ def test_wrong_input_counts_raise_type_error_with_count_message_and_usage(name):
     inputs, message, usage, _ = COMMANDS[name]
     args = good_args(name)
     assert len(args) == inputs
-    for count in sorted({0, inputs - 1, inputs + 1}):
+    for count in sorted({0, FEWEST_INPUTS.get(name, inputs) - 1, inputs + 1}):
         with pytest.raises(TypeError) as caught:
             getattr(rw, name)(*(args + args)[:count])
         text = str(caught.value)
