@@ -34,13 +34,25 @@ def _grid(F):
     return F.shape[0], tuple(np.real(np.asarray(F)[:5, -1]))
 
 
+def _start_vector(F0, n):
+    """The samples of F0 with a fixed pseudo-random part of 1 % of their norm (alone for a
+    zero field): a start with a symmetry (a plane wave has no odd part) would leave out
+    every mode without it. The numbers of Octave's RWModes."""
+    k = np.arange(1, n * n + 1, dtype=float)
+    noise = (np.mod(np.sin(k * 12.9898) * 43758.5453, 1) - 0.5) + 1j * (np.mod(np.sin(k * 78.233) * 43758.5453, 1) - 0.5)
+    v = np.reshape(F0[:, :n], -1, order="F").astype(complex)
+    scale = np.linalg.norm(v) or 100.0
+    return v + noise * (0.01 * scale / np.linalg.norm(noise))
+
+
 def RWModes(steps, F0, k, full_output=False):
     """RWModes(steps, F0, k) -> (V, g)
 
     The k eigenmodes of the round trip `steps` (a list of steps as RWSystem takes them,
     applied once, every step linear) with the largest |g|, found by
     scipy.sparse.linalg.eigs (ARPACK) on the round trip as a LinearOperator. `F0` gives
-    the grid and the solver's start vector. g is a 1-d complex array sorted by |g|
+    the grid and the solver's start vector (with a fixed pseudo-random part of 1 % added,
+    so that a start with a symmetry, such as a plane wave, misses no mode). g is a 1-d complex array sorted by |g|
     descending (loss per round trip 1 - |g|^2, phase arg g); V a list of k fields on the
     grid of F0, each of unit power (sum |F|^2 (size/N)^2 = 1), its largest sample real
     and positive. With full_output=True also the number of round trips the solver ran.
@@ -93,9 +105,12 @@ def RWModes(steps, F0, k, full_output=False):
         return np.reshape(_raywright.RWSystem(steps, field)[:, :n], -1, order="F")
 
     operator = LinearOperator((n * n, n * n), matvec=round_trip, dtype=complex)
-    start = np.reshape(F0[:, :n], -1, order="F")
-    g, U = eigs(operator, k=k, which="LM", v0=start if np.any(start) else None, maxiter=1000)
-    order = np.argsort(-np.abs(g), kind="stable")
+    # Two more than asked: a single start vector finds a mode degenerate with another
+    # (symmetric mirrors) only through rounding, and two more make that reliable.
+    wanted = min(k + 2, n * n - 2)
+    g, U = eigs(operator, k=wanted, which="LM", v0=_start_vector(F0, n), maxiter=1000, tol=1e-12,
+                ncv=min(n * n, max(2 * wanted + 1, 20)))
+    order = np.argsort(-np.abs(g), kind="stable")[:k]
     g = g[order]
     dx = F0[0, n].real / n
     V = []

@@ -5,7 +5,9 @@
 %
 %   steps  the round trip, a list of steps as RWSystem takes them (applied once);
 %          every step must be linear
-%   F0     a field on the grid of the modes; its samples start the solver
+%   F0     a field on the grid of the modes; its samples start the solver (with a
+%          fixed pseudo-random part of 1 % added, so that a start with a symmetry,
+%          such as a plane wave, misses no mode)
 %   k      how many modes: those with the largest |g| (a whole number from 1 to
 %          N^2 - 2)
 %   V      k x 1 cell array of fields on the grid of F0, each of unit power
@@ -53,16 +55,19 @@ function [V, g, trips] = RWModes (steps, F0, k)
   opts.isreal = false;
   opts.issym = false;
   opts.maxit = 1000;
+  opts.tol = 1e-12;   # the round trip's own rounding keeps residuals above eps
+  % Two more than asked: a single start vector finds a mode degenerate with another
+  % (symmetric mirrors) only through rounding, and two more make that reliable.
+  wanted = min (k + 2, n^2 - 2);
+  opts.p = min (n^2, max (2 * wanted + 1, 20));   # the Krylov basis of SciPy's default
   opts.disp = 0;
-  start = reshape (F0(:, 1:n), [], 1);
-  if (any (start))
-    opts.v0 = complex (start);
-  end
+  opts.v0 = start_vector (F0, n);
   count_trips (-1);
-  [U, D] = eigs (@(x) round_trip (x, steps, F0, n), n^2, k, 'lm', opts);
+  [U, D] = eigs (@(x) round_trip (x, steps, F0, n), n^2, wanted, 'lm', opts);
   trips = count_trips (0);
   g = diag (D);
   [~, order] = sort (abs (g), 'descend');
+  order = order(1:k);
   g = g(order);
   dx = real (F0(1, n + 1)) / n;
   V = cell (k, 1);
@@ -74,6 +79,20 @@ function [V, g, trips] = RWModes (steps, F0, k)
     F(:, 1:n) = reshape (u, n, n);
     V{j} = F;
   end
+end
+
+% The samples of F0 with a fixed pseudo-random part of 1 % of their norm (or alone, for
+% a zero field): a start with a symmetry (a plane wave has no odd part) would leave out
+% every mode without it. The same numbers in every session and in both hosts.
+function v = start_vector (F0, n)
+  k = (1:n^2)';
+  noise = mod (sin (k * 12.9898) * 43758.5453, 1) - 0.5 + 1i * (mod (sin (k * 78.233) * 43758.5453, 1) - 0.5);
+  v = complex (reshape (F0(:, 1:n), [], 1));
+  scale = norm (v);
+  if (scale == 0)
+    scale = 100;
+  end
+  v += noise * (0.01 * scale / norm (noise));
 end
 
 function y = round_trip (x, steps, F0, n)
