@@ -34,17 +34,6 @@
 %!  end
 %!endfunction
 
-%!function F = test_field (n, kind)
-%!  rand ("seed", n); randn ("seed", n);
-%!  if (strcmp (kind, 'real'))
-%!    F = zeros (n, n + 1);
-%!    F(:, 1:n) = 1 + 0.3 * randn (n);
-%!    F(1:3, n + 1) = [0.01; 1e-6; n];
-%!  else
-%!    F = rw_field (randn (n) + 1i * randn (n));
-%!  end
-%!endfunction
-
 %!function steps = every_step (n)
 %!  ## Every command a step may name, on a 0.01 grid of n samples; the regridding steps
 %!  ## come back to n samples so that the steps can repeat.
@@ -95,7 +84,7 @@
 %!   n = 96;
 %!   steps = every_step (n);
 %!   for kind = {'complex', 'real'}
-%!     F = test_field (n, kind{1});
+%!     F = rw_random_field (n, kind{1});
 %!     keep = F + 0;
 %!     [G, Q, message] = one_by_one (steps, F, 2);
 %!     assert (message, '', message);
@@ -116,7 +105,7 @@
 %! ## one repeat and one step; a field in spherical coordinates in and out.
 %! unwind_protect
 %!   n = 512;
-%!   F = test_field (n, 'complex');
+%!   F = rw_random_field (n, 'complex');
 %!   trip = {{@RWGain, 0.05, 0.5, 1}, {'RWCircAperture', 0.004, 0, 0}, {'RWLens', 2, 0, 0}, ...
 %!           {'RWForvard', 1}, {'RWCircAperture', 0.004, 0, 0}, {'RWLens', 2, 0, 0}, {'RWForvard', 1}};
 %!   [G, Q] = one_by_one (trip, F, 3);
@@ -128,7 +117,7 @@
 %!   unsetenv ('RAYWRIGHT_THREADS');
 %!   assert (isequal (bits (RWSystem (trip, F)), bits (one_by_one (trip, F, 1))));
 %!   assert (isequal (bits (RWSystem ({{'RWLens', 2, 0, 0}}, F)), bits (RWLens (2, 0, 0, F))));
-%!   S = RWLensForvard (1, 0.4, test_field (64, 'real'));
+%!   S = RWLensForvard (1, 0.4, rw_random_field (64, 'real'));
 %!   spherical = {{'RWCircAperture', 0.004, 0, 0}, {'RWLensFresnel', -2, 0.5}, {'RWForvard', 0.1}, ...
 %!                {'RWFieldFFT', 1}, {'RWFieldFFT', -1}};
 %!   [G, Q, message] = one_by_one (spherical, S, 1);
@@ -144,7 +133,7 @@
 %! ## Refusals: each names the step and carries its command's own message; the checks
 %! ## of all steps come before the first step's work (else the first case would run
 %! ## 2e9 steps of RWSteps), field-dependent ones when the step runs. Fin never changes.
-%! F = test_field (16, 'complex');
+%! F = rw_random_field (16, 'complex');
 %! keep = F + 0;
 %! long = {'RWSteps', 0.01, 2e9, ones(16)};
 %! cases = {
