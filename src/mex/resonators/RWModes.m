@@ -18,10 +18,12 @@
 %   trips  the number of round trips the solver ran
 %
 %   The round trip is the linear operator RWSystem(steps, F) on the samples of F;
-%   Octave's eigs (ARPACK, implicitly restarted Arnoldi) finds its k eigenvalues of
-%   largest magnitude, in far fewer round trips than the Fox-Li iteration of the
-%   round trip itself needs for the lowest mode alone when the next mode's |g| is
-%   close to the first's. A step that is not linear (RWGain, RWNormal, RWSubPhase,
+%   Octave's eigs (ARPACK, implicitly restarted Arnoldi) finds its eigenvalues of
+%   largest magnitude (k + 2 of them, so that a mode degenerate with the k-th is not
+%   missed) to a relative residual of 1e-12: several modes at once, where iterating
+%   the round trip (Fox and Li) gives the lowest one alone. Resonators whose low modes
+%   all lose almost nothing have no modes of clearly largest |g|: eigs then reports
+%   that it did not converge. A step that is not linear (RWGain, RWNormal, RWSubPhase,
 %   RWSubIntensity, RWRandomIntensity, RWGaussHermite) and a round trip that does not
 %   return to the grid of F0 are refused with a message naming the step.
 %
