@@ -20,7 +20,7 @@ def sources(pattern):
     return sorted(glob.glob(os.path.join(SRC, pattern)))
 
 
-gateways = sources("gateways/*/RW*.cpp")
+gateways = sources("gateways/*/RW*.cpp") + sources("gateways/registry.cpp") + sources("gateways/system/[a-z]*.cpp")
 core = [os.path.join(SRC, "core", "command_table.cpp")] + sources("core/numerics/*.cpp") + \
        sources("core/commands/*/*.cpp")
 help_files = sources("gateways/*/RW*.m")
@@ -45,7 +45,7 @@ extension = Pybind11Extension(
     "raywright._raywright",
     [os.path.join(BINDING, "module.cpp"), os.path.join(BINDING, "python_call.cpp")] + gateways + core,
     include_dirs=[os.path.join(SRC, "core"), os.path.join(SRC, "core", "numerics"), os.path.join(SRC, "gateways"),
-                  BINDING, numpy.get_include()] + sorted(glob.glob(os.path.join(SRC, "core", "commands", "*"))),
+                  os.path.join(SRC, "gateways", "system"), BINDING, numpy.get_include()] + sorted(glob.glob(os.path.join(SRC, "core", "commands", "*"))),
     define_macros=[("RW_HOST_PYTHON", "1")],
     libraries=["fftw3"],
     extra_compile_args=["-O3"],

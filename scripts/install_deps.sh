@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   gnuplot-nox fonts-freefont-otf ghostscript
   python3-dev python3-numpy python3-pybind11 pybind11-dev python3-pytest python3-pytest-timeout python3-matplotlib
+  python3-scipy
   python3-setuptools python3-pip python3-venv
   python3-distributed python3-dask python3-tqdm
   octave-parallel iproute2

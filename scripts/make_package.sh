@@ -32,9 +32,9 @@ cp "$root"/tests/octave/test_*.m "$pkg/inst/"
       echo "  $(basename "$gateway" .cpp)"
     done
   done
-  for group in display studies; do
-    echo "$group"
-    for command in "$root"/src/mex/$group/RW*.m; do
+  for group in "$root"/src/mex/*/; do
+    echo "$(basename "$group")"
+    for command in "$group"RW*.m; do
       echo "  $(basename "$command" .m)"
     done
   done

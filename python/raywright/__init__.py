@@ -21,6 +21,7 @@ from .study import StudyError, study
 from . import studies
 
 globals().update({name: getattr(_raywright, name) for name in commands})
+from .system import RWSystem, RWModes  # noqa: E402  (RWSystem's P as a 1-d array)
 
 __version__ = "1.0.0"
-__all__ = ["RaywrightError", "StudyError", "show", "study", "studies", *commands]
+__all__ = ["RaywrightError", "StudyError", "show", "study", "studies", "RWModes", *commands]

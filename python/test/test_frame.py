@@ -59,10 +59,11 @@ COMMANDS = {
     "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
     "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
+    "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
-ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer")]
+ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem")]
 
 
 def test_the_package_has_exactly_these_commands():

@@ -715,6 +715,23 @@ const CommandInfo kCommands[] = {
      "\tFin = input field\n"
      "\tc   = rms phase of Noll's terms j = 1 .. J in radians\n"
      "*****************************************************\n\n"},
+    {"RWSystem", 3, 2,
+     "RWSystem expects two or three input arguments",
+     "RWSystem expects one or two output arguments",
+     scalarArgs({2}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWSystem runs a list of steps on the field, repeatedly, in one call.\n\n"
+     "\tUSAGE:\n"
+     "\t[Fout,P] = RWSystem(steps,Fin,repeats);\n\n"
+     "\twith:\n"
+     "\tsteps   = cell array of steps, each {command, arguments without the field}\n"
+     "\tFin     = input field\n"
+     "\trepeats = number of runs of the steps (optional, default 1)\n"
+     "\tFout    = output field\n"
+     "\tP       = power after each run (needs repeats)\n"
+     "*****************************************************\n\n",
+     false, 2, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

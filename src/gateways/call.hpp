@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,11 @@ struct StructEntry {
 
 // Everything a call owns is released when the host's implementation goes out of scope,
 // before the host's runner raises an error. Arguments are numbered from 0.
+class Call;
+// Reads one step of a list of steps: its number (from 1), the command it names and a call
+// over the step's own arguments (those before the field), valid during the visit.
+using StepVisitor = std::function<void(int step, const std::string& command, Call& arguments)>;
+
 class Call {
 public:
     Call() = default;
@@ -101,6 +107,12 @@ public:
     virtual bool isText(int i) const = 0;
     // The text of a text argument (isText(i) must hold).
     virtual std::string text(int i) const = 0;
+
+    // Argument i as a list of steps (a cell array of cells {command, arguments...} in
+    // Octave, a sequence of tuples (command, arguments...) in Python; the command a name
+    // or the command itself): calls `visit` for each step in order. Another form fails
+    // with a message that names the step.
+    virtual void forEachStep(int i, const StepVisitor& visit) = 0;
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

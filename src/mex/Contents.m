@@ -67,6 +67,10 @@
 %   RWSubPhase            - Replace the phase of every sample by a phase profile.
 %   RWZernikeFit          - Fits Zernike terms in Noll's order and normalisation to the phase.
 %
+% Systems and resonators
+%   RWSystem              - Runs a list of steps on a field, repeatedly, in one call.
+%   RWModes               - Eigenmodes of a resonator's round trip, by a Krylov eigen-solver.
+%
 % Display
 %   RWShow                - Display the intensity or the phase of a field with physical axes.
 %

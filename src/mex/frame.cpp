@@ -270,6 +270,54 @@ std::string Call::text(int i) const {
     return std::string(buffer.data());
 }
 
+namespace {
+
+// The command a step names: a char row, or a function handle (whose name the host gives).
+std::string stepCommandName(const mxArray* head, const std::string& prefix) {
+    const std::string refused = prefix + "A step must start with a command's name or handle.";
+    if (mxIsChar(head) && mxGetM(head) == 1 && mxGetNumberOfDimensions(head) == 2) {
+        std::vector<char> buffer(mxGetNumberOfElements(head) + 1, '\0');
+        if (mxGetString(head, buffer.data(), buffer.size()) != 0) throw Error(refused);
+        return buffer.data();
+    }
+    if (mxGetClassID(head) != mxFUNCTION_CLASS) throw Error(refused);
+    mxArray* in[] = {const_cast<mxArray*>(head)};
+    mxArray* out[] = {nullptr};
+    if (mexCallMATLAB(1, out, 1, in, "func2str") != 0 || !out[0] || !mxIsChar(out[0])) throw Error(refused);
+    std::vector<char> buffer(mxGetNumberOfElements(out[0]) + 1, '\0');
+    const int status = mxGetString(out[0], buffer.data(), buffer.size());
+    mxDestroyArray(out[0]);
+    if (status != 0) throw Error(refused);
+    std::string name = buffer.data();
+    if (!name.empty() && name[0] == '@') name.erase(0, 1);
+    if (name.empty() || name[0] == '(') throw Error(refused);  // an anonymous function
+    return name;
+}
+
+}  // namespace
+
+void Call::forEachStep(int i, const StepVisitor& visit) {
+    const mxArray* list = prhs_[i];
+    if (!mxIsCell(list)) throw Error("Steps must be a cell array of steps, each a cell {command, arguments...}.");
+    const std::size_t count = mxGetNumberOfElements(list);
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::string prefix = "step " + std::to_string(s + 1) + ": ";
+        const mxArray* step = mxGetCell(list, s);
+        if (!step || !mxIsCell(step) || mxIsEmpty(step))
+            throw Error(prefix + "A step must be a cell {command, arguments...}.");
+        const mxArray* head = mxGetCell(step, 0);
+        if (!head) throw Error(prefix + "A step must start with a command's name or handle.");
+        const std::string command = stepCommandName(head, prefix);
+        std::vector<const mxArray*> arguments(mxGetNumberOfElements(step) - 1);
+        for (std::size_t k = 0; k < arguments.size(); ++k) {
+            arguments[k] = mxGetCell(step, k + 1);
+            if (!arguments[k]) throw Error(prefix + "A step's arguments must all be given.");
+        }
+        Call stepArguments(info_, 0, nullptr, int(arguments.size()), arguments.data());
+        visit(int(s) + 1, command, stepArguments);
+    }
+}
+
 bool Call::isRealScalar(int i) const { return passesScalarCheck(prhs_[i]); }
 
 bool Call::isDoubleScalar(int i) const {

@@ -91,6 +91,8 @@ public:
     // A char row vector (or an empty char array).
     bool isText(int i) const;
     std::string text(int i) const;
+    // A cell array of cells {command, arguments...}, the command a name or a handle.
+    void forEachStep(int i, const StepVisitor& visit);
 
     // A new zero-filled field in output slot `outSlot`; its parameter column is written
     // from `params` once the body has finished.

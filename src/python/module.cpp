@@ -17,12 +17,6 @@
 namespace py = pybind11;
 
 namespace rw::python {
-
-std::vector<RegisteredCommand>& registeredCommands() {
-    static std::vector<RegisteredCommand> commands;
-    return commands;
-}
-
 namespace {
 
 PyObject* raywrightError = nullptr;  // raywright.RaywrightError, a ValueError

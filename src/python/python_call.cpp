@@ -266,7 +266,7 @@ bool Argument::isPackedDouble() const {
            (cols <= 1 || colStride == element * std::ptrdiff_t(rows));
 }
 
-Call::Call(const CommandInfo& info, const py::args& args) : info_(info), outputs_(info.outputs) {
+Call::Call(const CommandInfo& info, const py::args& args) : info_(info), source_(args), outputs_(info.outputs) {
     args_.reserve(args.size());  // fixed from here on: a number's data point into its Argument
     for (py::handle value : args) {
         args_.emplace_back();
@@ -425,6 +425,36 @@ void Call::finish() {
         const GridParams& p = made.view.params;
         const ParamSlots slots = slotsOfParams(p, made.view.n);
         for (int k = 0; k < PARAM_SLOTS; ++k) made.view.samples[made.parameterColumn + k] = Complex(slots.value[k], 0.0);
+    }
+}
+
+void Call::forEachStep(int i, const StepVisitor& visit) {
+    py::gil_scoped_acquire gil;
+    const py::handle list = source_[std::size_t(i)];
+    if (PyUnicode_Check(list.ptr()) || PyBytes_Check(list.ptr()) || !PySequence_Check(list.ptr()))
+        throw Error("Steps must be a list of steps, each a tuple (command, arguments...).");
+    const py::sequence steps = py::reinterpret_borrow<py::sequence>(list);
+    const std::size_t count = steps.size();
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::string prefix = "step " + std::to_string(s + 1) + ": ";
+        const py::object step = steps[s];
+        if (!PyTuple_Check(step.ptr()) && !PyList_Check(step.ptr()))
+            throw Error(prefix + "A step must be a tuple (command, arguments...).");
+        const py::tuple items(step);
+        if (items.size() == 0) throw Error(prefix + "A step must be a tuple (command, arguments...).");
+        const py::handle head = items[0];
+        std::string command;
+        if (PyUnicode_Check(head.ptr())) {
+            command = head.cast<std::string>();
+        } else if (PyCallable_Check(head.ptr()) && py::hasattr(head, "__name__")) {
+            command = py::str(head.attr("__name__")).cast<std::string>();
+        } else {
+            throw Error(prefix + "A step must start with a command or its name.");
+        }
+        py::tuple rest(items.size() - 1);
+        for (std::size_t k = 1; k < items.size(); ++k) rest[k - 1] = items[k];
+        Call arguments(info_, py::reinterpret_borrow<py::args>(rest));
+        visit(int(s) + 1, command, arguments);
     }
 }
 

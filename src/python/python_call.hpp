@@ -66,6 +66,9 @@ public:
     int argumentsGiven() const override { return int(args_.size()); }
     bool isText(int i) const override { return args_[i].isText; }
     std::string text(int i) const override;
+    // A sequence of tuples (command, arguments...), the command a function of the module
+    // or its name.
+    void forEachStep(int i, const StepVisitor& visit) override;
 
     // Outputs are NumPy arrays in Fortran order, allocated zero-filled with the GIL taken
     // for the moment of the allocation; the routine writes into their buffers.
@@ -102,6 +105,7 @@ private:
     void* newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector = false);
 
     const CommandInfo& info_;
+    pybind11::tuple source_;  // the arguments as given
     std::vector<Argument> args_;
     std::vector<Output> outputs_;
     std::deque<std::vector<Complex>> sampleCopies_;

@@ -98,7 +98,11 @@
 %!    'RWZernikeSeries', {[0 NaN], 0.004, F}, 'c must hold finite coefficients.'
 %!    'RWZernikeFit', {2.5, 0.004, F}, 'J must be a whole number of terms from 1 to 1000.'
 %!    'RWZernikeFit', {3, -1, F}, 'R must be a positive, finite radius.'
-%!    'RWZernikeFit', {6, 7e-4, F}, 'the disc holds 5 samples with light, fewer than the 6 terms to fit.'};
+%!    'RWZernikeFit', {6, 7e-4, F}, 'the disc holds 5 samples with light, fewer than the 6 terms to fit.'
+%!    'RWSystem', {{{'RWLens', 'a', 0, 0}}, F}, 'step 1 (RWLens): Input must be real scalar.'
+%!    'RWSystem', {{{'RWForvard', 0.1}, {'RWFoo'}}, F}, 'step 2 (RWFoo): No such command.'
+%!    'RWSystem', {{{'RWForvard', 0.1}, {'RWLensForvard', 1, 0.5}, {'RWLens', 1, 0, 0}}, F, 3}, 'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%!    'RWSystem', {{{'RWLens', 1, 0, 0}}, S}, 'step 1 (RWLens): No spherical coordinates allowed. Use RWConvert first'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -167,7 +171,10 @@
 %!           soak_case('RWSpot', {F}, 1, ''), soak_case('RWMTF', {G}, 3, ''), ...
 %!           soak_case('RWEncircledEnergy', {F}, 2, ''), ...
 %!           soak_case('RWZernikeSeries', {[0.1 0.2 -0.3 0.4 0.1 -0.2], 0.004, F}, 1, ''), ...
-%!           soak_case('RWZernikeFit', {10, 0.004, G}, 1, '')];
+%!           soak_case('RWZernikeFit', {10, 0.004, G}, 1, ''), ...
+%!           soak_case('RWSystem', {{{'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, F, 3}, 2, ''), ...
+%!           soak_case('RWSystem', {{{'RWLensForvard', 1, 0.5}, {'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, G}, 1, ...
+%!                     'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 

@@ -13,18 +13,6 @@
 %!  v = vertcat (v{:});
 %!endfunction
 
-%!function F = test_field (n, kind)
-%!  ## A random field of n x n samples: complex, or real as Octave holds RWBegin's.
-%!  rand ("seed", n); randn ("seed", n);
-%!  if (strcmp (kind, 'real'))
-%!    F = zeros (n, n + 1);
-%!    F(:, 1:n) = 1 + 0.3 * randn (n);
-%!    F(1:3, n + 1) = [0.01; 1e-6; n];
-%!  else
-%!    F = rw_field (randn (n) + 1i * randn (n));
-%!  end
-%!endfunction
-
 %!function rows = threaded_commands ()
 %!  ## Every command of the threads work, with arguments for a field F of n samples.
 %!  rows = {
@@ -78,6 +66,7 @@
 %!    'RWSpot spherical',     @(F, n) {report_values(RWSpot(RWLensForvard(1, 0.4, F)))}
 %!    'RWEncircledEnergy',    @(F, n) nthargout (1:2, @RWEncircledEnergy, F, [], 0.0003, -0.0002)
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
+%!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
 %!  };
 %!endfunction
 
@@ -98,7 +87,7 @@
 %!   table = threaded_commands ();
 %!   for f = 1:rows (fields)
 %!     n = fields{f, 1};
-%!     F = test_field (n, fields{f, 2});
+%!     F = rw_random_field (n, fields{f, 2});
 %!     keep = F + 0;
 %!     for k = 1:rows (table)
 %!       one = run_at (1, table{k, 2}, F, n);

@@ -69,6 +69,8 @@ function args = rw_good_args (name)
       args = {0.01, 2, complex(ones(16), -0.1 * ones(16)), F};
     case {'RWReflectMultilayer', 'RWTransmitMultilayer'}
       args = {1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F};
+    case 'RWSystem'
+      args = {{{'RWLens', 0.5, 0, 0}, {@RWForvard, 0.1}}, F, 2};
     otherwise
       args = {};
   end

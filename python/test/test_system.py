@@ -1,0 +1,157 @@
+"""RWSystem and RWModes in Python: the steps give the bits of the commands called one by one
+(field and power, real or complex input, any thread count), steps are checked before any
+runs and refusals name the step; the modes of a confocal resonator against a Nystrom
+quadrature of its kernel, each an eigenvector of the round trip."""
+import os
+
+import numpy as np
+import pytest
+
+import raywright as rw
+from conftest import field_of
+
+
+def one_by_one(steps, F, repeats):
+    """The literal loop, with the power summed in column-major order as Octave's sum does."""
+    P = []
+    for _ in range(repeats):
+        for step in steps:
+            command = getattr(rw, step[0]) if isinstance(step[0], str) else step[0]
+            F = command(*step[1:], F)
+            if isinstance(F, tuple):  # RWNormal's field
+                F = F[0]
+        I = rw.RWIntensity(0, F)
+        P.append(np.cumsum(I.ravel(order="F"))[-1] * (F[0, -1].real / F.shape[0]) ** 2)
+    return F, np.array(P)
+
+
+def every_step(n):
+    profile = np.asfortranarray(0.5 + (np.arange(n * n).reshape(n, n, order="F") % 11) / 10)
+    index = np.asfortranarray(1 + 1e-4 * (np.arange(n * n).reshape(n, n, order="F") % 7) - 1e-3j)
+    return [
+        ("RWGaussHermite", 2, 1, 1, 0.002), (rw.RWGaussAperture, 0.004, 0.001, -0.0005, 0.5),
+        ("RWTilt", 1e-4, -2e-4), (rw.RWLens, 0.5, 0.001, -0.0005), ("RWAxicon", 3.1, 1.5, 0.001, -0.0005),
+        ("RWZernike", 4, -2, 0.004, 1.5), ("RWCircAperture", 0.0045, 0.001, -0.0005),
+        ("RWCircScreen", 0.0005, 0, 0), ("RWRectAperture", 0.008, 0.006, 0.001, -0.0005, 30),
+        ("RWRectScreen", 0.001, 0.0005, 0, 0, 10), ("RWGaussScreen", 0.001, 0.001, 0, 0.5),
+        ("RWSuperGaussAperture", 0.004, 4, 0, 0, 1), ("RWSuperGaussScreen", 0.0005, 2, 0, 0, 0.5),
+        ("RWIntAttenuator", 0.7), ("RWRandomPhase", 7, 3), ("RWMultPhase", profile),
+        ("RWMultIntensity", profile), ("RWGain", 1, 0.5, 2), (rw.RWForvard, 0.1), ("RWFresnel", 0.1),
+        ("RWFieldFFT", 1), ("RWFieldFFT", -1), ("RWSteps", 0.002, 2, index),
+        ("RWReflectMultilayer", 1, 1, 1.52 + 0.01j, np.array([[1.38], [2.1 - 0.1j]]), np.array([[1e-7], [5e-8]]), 0.3),
+        ("RWTransmitMultilayer", 0, 1, 1.52, np.array([[1.38], [2.1]]), np.array([[1e-7], [5e-8]]), 0.2),
+        ("RWNormal",), ("RWLensForvard", 1, 0.4), ("RWLensFresnel", -2, 0.5), ("RWConvert",),
+        ("RWSubPhase", profile), ("RWSubIntensity", profile), ("RWRandomIntensity", 7),
+        ("RWInterpol", 0.012, n + 45, 0.001, -0.0005, 30, 1.2), ("RWForward", 0.3, 0.01, n),
+    ]
+
+
+def same_bits(a, b):
+    return a.shape == b.shape and a.tobytes(order="F") == b.tobytes(order="F")
+
+
+@pytest.mark.parametrize("kind", ["complex", "real"])
+def test_every_step_gives_the_bits_of_the_commands_one_by_one(kind):
+    n = 96
+    rng = np.random.default_rng(n)
+    samples = rng.normal(size=(n, n)) + (1j * rng.normal(size=(n, n)) if kind == "complex" else 0)
+    F = field_of(samples)
+    if kind == "real":
+        F = np.asfortranarray(F.real)
+    keep = F.copy()
+    steps = every_step(n)
+    G, Q = one_by_one(steps, F, 2)
+    saved = os.environ.get("RAYWRIGHT_THREADS")
+    try:
+        for threads in ("1", "4"):
+            os.environ["RAYWRIGHT_THREADS"] = threads
+            H, P = rw.RWSystem(steps, F, 2)
+            assert same_bits(H, G) and same_bits(P, Q), threads
+            assert P.ndim == 1 and P.shape == (2,)
+    finally:
+        os.environ.pop("RAYWRIGHT_THREADS", None)
+        if saved is not None:
+            os.environ["RAYWRIGHT_THREADS"] = saved
+    assert same_bits(F, keep)
+    assert same_bits(rw.RWSystem(steps[:3], F), one_by_one(steps[:3], F, 1)[0])
+
+
+def test_refusals_name_the_step_and_come_before_any_step_runs():
+    F = rw.RWBegin(0.01, 1e-6, 16)
+    long = (rw.RWSteps, 0.01, 2e9, np.ones((16, 16)))  # would run for hours
+    cases = [
+        ([long, (rw.RWLens, "a", 0, 0)], "step 2 (RWLens): Input must be real scalar."),
+        ([long, (rw.RWLens, 1, 0)], "step 2 (RWLens): expects four input arguments"),
+        ([long, ("RWInterpol", 0.01, 3, 0, 0, 0, 1)], "step 2 (RWInterpol): New grid dimension must be at least 5."),
+        ([long, (rw.RWIntensity, 1)], "step 2 (RWIntensity): Not a step: a step's command takes the field last and returns a field."),
+        ([long, (rw.RWSystem, [])], "step 2 (RWSystem): Not a step: a step's command takes the field last and returns a field."),
+        ([long, ("RWFoo",)], "step 2 (RWFoo): No such command."),
+        ([long, 5], "step 2: A step must be a tuple (command, arguments...)."),
+        ([long, ()], "step 2: A step must be a tuple (command, arguments...)."),
+        ([long, (5, 1)], "step 2: A step must start with a command or its name."),
+        ([("RWLensForvard", 1, 0.5), ("RWLens", 1, 0, 0)], "step 2 (RWLens): No spherical coordinates allowed. Use RWConvert first"),
+        ([], "Steps must hold at least one step."),
+        ("RWLens", "Steps must be a list of steps, each a tuple (command, arguments...)."),
+    ]
+    for steps, message in cases:
+        with pytest.raises(rw.RaywrightError) as caught:
+            rw.RWSystem(steps, F)
+        assert str(caught.value) == "RWSystem: " + message
+    with pytest.raises(rw.RaywrightError, match=r"^RWSystem: Repeats must be at least 1\.$"):
+        rw.RWSystem([(rw.RWLens, 1, 0, 0)], F, 0)
+
+
+def prolate(c, m=200):
+    """Slepian and Pollak's eigenvalues: (c / 2 pi) |mu|^2 of exp(i c s t) on [-1, 1]."""
+    x, w = np.polynomial.legendre.leggauss(m)
+    A = np.sqrt(w)[:, None] * np.exp(1j * c * np.outer(x, x)) * np.sqrt(w)[None, :]
+    return np.sort(c / (2 * np.pi) * np.abs(np.linalg.eigvals(A)) ** 2)[::-1]
+
+
+def confocal(n, c):
+    """Square mirrors (each sample weighted by the fraction of its cell on the mirror) of
+    radius L, spacing L, on a grid with n dx^2 = lambda L."""
+    lam, L = 1e-6, 1.0
+    dx, a = (lam * L / n) ** 0.5, (c * lam * L / (2 * np.pi)) ** 0.5
+    x = (np.arange(n) - n // 2) * dx
+    w = np.maximum(0, np.minimum(x + dx / 2, a) - np.maximum(x - dx / 2, -a)) / dx
+    steps = [(rw.RWMultIntensity, np.asfortranarray(np.outer(w, w) ** 2)), (rw.RWLens, L / 2, 0, 0),
+             (rw.RWForvard, L)]
+    return steps, rw.RWBegin(n * dx, lam, n)
+
+
+def test_confocal_modes_against_the_prolate_eigenvalues():
+    lam = prolate(4.0)
+    assert np.allclose(lam[:4], [0.995885, 0.912107, 0.519055, 0.110211], atol=1e-6)
+    reference = 1 - np.sort(np.outer(lam[:2], lam[:2]).ravel())[::-1]
+    losses = []
+    for n in (142, 286):
+        steps, F0 = confocal(n, 4.0)
+        V, g, trips = rw.RWModes(steps, F0, 4, full_output=True)
+        assert g.shape == (4,) and np.all(np.diff(np.abs(g)) <= 0) and trips > 0
+        dx = F0[0, n].real / n
+        for mode, gain in zip(V, g):
+            u = mode[:, :n]
+            assert mode.shape == F0.shape and np.array_equal(mode[:, n], F0[:, n])
+            assert abs(np.sum(np.abs(u) ** 2) * dx ** 2 - 1) < 1e-12
+            back = rw.RWSystem(steps, mode)[:, :n]
+            assert np.linalg.norm(back - gain * u) / np.linalg.norm(u) < 1e-8
+        losses.append(1 - np.abs(g) ** 2)
+    extrapolated = (286 * losses[1] - 142 * losses[0]) / (286 - 142)
+    assert np.max(np.abs(extrapolated / reference - 1)) < 5e-3
+
+
+def test_modes_refuse_what_has_no_modes():
+    steps, F0 = confocal(16, 1.0)
+    cases = [
+        (steps + [(rw.RWGain, 1, 0.5, 1)], 2, "step 4 (RWGain): Not linear: the modes need a linear round trip."),
+        (steps + [("RWInterpol", 0.01, 20, 0, 0, 0, 1)], 2, "step 4 (RWInterpol): The round trip does not return to the grid of F0."),
+        ([("RWLens", "a", 0, 0)], 2, "step 1 (RWLens): Input must be real scalar."),
+        (steps, 0, "k must be a whole number from 1 to N^2 - 2."),
+        (steps, 2.5, "k must be a whole number from 1 to N^2 - 2."),
+        (steps, 255, "k must be a whole number from 1 to N^2 - 2."),
+    ]
+    for s, k, message in cases:
+        with pytest.raises(rw.RaywrightError) as caught:
+            rw.RWModes(s, F0, k)
+        assert str(caught.value) == "RWModes: " + message

@@ -1,0 +1,113 @@
+% RWModes: the modes of resonators with square mirrors against a Nystrom quadrature of
+% the one-dimensional kernel (written here: Gauss-Legendre nodes, |g|^2 of the square
+% mirror = product of two one-dimensional eigenvalues), each mode an eigenvector of the
+% round trip, and the refusals.
+
+%!function [x, w] = gauss_legendre (m)
+%!  ## Golub-Welsch: nodes and weights on [-1, 1].
+%!  beta = 0.5 ./ sqrt (1 - (2 * (1:m-1)) .^ -2);
+%!  [Q, D] = eig (diag (beta, 1) + diag (beta, -1));
+%!  [x, order] = sort (diag (D));
+%!  w = 2 * Q(1, order)' .^ 2;
+%!endfunction
+
+%!function gamma2 = strip_eigenvalues (kernel, count)
+%!  ## The `count` largest |gamma|^2 of u(s) -> int_{-1}^{1} kernel(s, t) u(t) dt.
+%!  [x, w] = gauss_legendre (200);
+%!  [S, T] = ndgrid (x, x);
+%!  A = sqrt (w) .* kernel (S, T) .* sqrt (w');
+%!  gamma2 = sort (abs (eig (A)) .^ 2, 'descend')(1:count);
+%!endfunction
+
+%!function g2 = square_mirror (gamma2)
+%!  ## |g|^2 of the square mirror's modes: products of two strip eigenvalues, descending.
+%!  g2 = sort (reshape (gamma2 * gamma2', [], 1), 'descend');
+%!endfunction
+
+%!function [steps, F0] = resonator (n, fresnel, confocal)
+%!  ## Square mirrors of half-width a, spacing L, Fresnel number a^2 / (lambda L), on a
+%!  ## grid with n dx^2 = lambda L, where the spectral propagator is the sampled Fresnel
+%!  ## kernel exactly (periodic with the grid). Each mirror sample is weighted by the
+%!  ## fraction of its cell inside the mirror; the grids are chosen with the edge near a
+%!  ## cell boundary, where the sampled mirror's error falls as dx^2.
+%!  lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n);
+%!  a = sqrt (fresnel * lambda * L);
+%!  x = ((0:n-1) - n / 2) * dx;
+%!  w = max (0, min (x + dx / 2, a) - max (x - dx / 2, -a)) / dx;
+%!  steps = {{'RWMultIntensity', (w(:) * w) .^ 2}};
+%!  if (confocal)
+%!    steps{end+1} = {@RWLens, L / 2, 0, 0};   # a mirror of radius L
+%!  end
+%!  steps{end+1} = {@RWForvard, L};
+%!  F0 = RWBegin (n * dx, lambda, n);
+%!endfunction
+
+%!function loss = extrapolated_loss (grids, fresnel, confocal, k)
+%!  ## The losses on two grids, extrapolated to dx = 0 (error ~ dx^2 ~ 1/n); checks on
+%!  ## the way that every mode is an eigenvector of unit power.
+%!  for j = 1:2
+%!    n = grids(j);
+%!    [steps, F0] = resonator (n, fresnel, confocal);
+%!    [V, g] = RWModes (steps, F0, k);
+%!    assert (size (g), [k 1]);
+%!    assert (issorted (-abs (g)));
+%!    dx = real (F0(1, end)) / n;
+%!    for m = 1:k
+%!      assert (size (V{m}), size (F0));
+%!      assert (real (V{m}(:, end)), real (F0(:, end)));
+%!      u = V{m}(:, 1:n);
+%!      assert (sum (abs (u(:)) .^ 2) * dx ^ 2, 1, 1e-12);
+%!      G = RWSystem (steps, V{m});
+%!      assert (norm (G(:, 1:n)(:) - g(m) * u(:)) / norm (u(:)) < 1e-8, sprintf ('mode %d at n = %d', m, n));
+%!    end
+%!    losses(:, j) = 1 - abs (g) .^ 2;
+%!  end
+%!  loss = (grids(2) * losses(:, 2) - grids(1) * losses(:, 1)) / (grids(2) - grids(1));
+%!endfunction
+
+%!test
+%! ## The reference itself: the prolate spheroidal eigenvalues at c = 4 (Slepian and
+%! ## Pollak), lambda = (c / 2 pi) |mu|^2 of the kernel exp(i c s t).
+%! c = 4;
+%! prolate = strip_eigenvalues (@(s, t) sqrt (c / (2 * pi)) * exp (1i * c * s .* t), 4);
+%! assert (prolate, [0.995885; 0.912107; 0.519055; 0.110211], 1e-6);
+
+%!test
+%! ## Confocal resonator, c = 2 pi a^2 / (lambda L) = 4: the four lowest losses.
+%! c = 4;
+%! prolate = strip_eigenvalues (@(s, t) sqrt (c / (2 * pi)) * exp (1i * c * s .* t), 4);
+%! reference = 1 - square_mirror (prolate)(1:4);
+%! loss = extrapolated_loss ([142 286], c / (2 * pi), true, 4);
+%! assert (max (abs (loss ./ reference - 1)) < 5e-3, mat2str (loss ./ reference - 1, 3));
+
+%!test
+%! ## Plane mirrors at Fresnel number 2 (Fox and Li): the lowest mode and the two of the
+%! ## next loss.
+%! NF = 2;
+%! strip = strip_eigenvalues (@(s, t) sqrt (NF / 1i) * exp (1i * pi * NF * (s - t) .^ 2), 2);
+%! reference = 1 - square_mirror (strip)(1:3);
+%! loss = extrapolated_loss ([136 276], NF, false, 3);
+%! assert (max (abs (loss ./ reference - 1)) < 2e-2, mat2str (loss ./ reference - 1, 3));
+
+%!test
+%! ## Refusals name the step.
+%! [steps, F0] = resonator (16, 0.5, true);
+%! keep = F0 + 0;
+%! cases = {
+%!   [steps, {{@RWGain, 1, 0.5, 1}}],               'step 4 (RWGain): Not linear: the modes need a linear round trip.'
+%!   {{'RWNormal'}},                                'step 1 (RWNormal): Not linear: the modes need a linear round trip.'
+%!   [steps, {{'RWInterpol', 0.01, 20, 0, 0, 0, 1}}], 'step 4 (RWInterpol): The round trip does not return to the grid of F0.'
+%!   {{'RWFieldFFT', 1}, {'RWLens', 1, 0, 0}},      'step 1 (RWFieldFFT): The round trip does not return to the grid of F0.'
+%!   {{'RWLens', 'a', 0, 0}},                       'step 1 (RWLens): Input must be real scalar.'
+%! };
+%! for k = 1:rows (cases)
+%!   rw_assert_error (@() RWModes (cases{k, 1}, F0, 2), cases{k, 2});
+%! end
+%! for k = {0, 2.5, 16^2 - 1, 'a', [1 2]}
+%!   rw_assert_error (@() RWModes (steps, F0, k{1}), 'k must be a whole number from 1 to N^2 - 2.');
+%! end
+%! rw_assert_error (@() RWModes (steps, ones (3), 1), 'Input field is not a Raywright field.');
+%! assert (isequal (F0, keep));
+%! ## Forward and back through the Fourier plane returns to the grid.
+%! [V, g] = RWModes ({{'RWFieldFFT', 1}, {'RWFieldFFT', -1}, steps{:}}, F0, 1);
+%! assert (abs (g) > 0.5);

@@ -1,0 +1,167 @@
+% RWSystem: a list of steps run in one call gives the bits of the same commands called
+% one by one (field and power read-out, any thread count, real or complex input, normal
+% or spherical coordinates, steps named or given as handles); every step is checked
+% before the first one runs, and every message names the step and its command.
+
+%!function b = bits (A)
+%!  b = [typecast(real(A(:)), 'uint64'); typecast(imag(A(:)), 'uint64')];
+%!endfunction
+
+%!function [F, P, message] = one_by_one (steps, F, repeats)
+%!  ## The literal loop: each step's command called on the field, the power read after
+%!  ## each repeat as a script reads it; message: the first failure, named as RWSystem names it.
+%!  P = zeros (repeats, 1);
+%!  message = '';
+%!  for r = 1:repeats
+%!    for s = 1:numel (steps)
+%!      name = steps{s}{1};
+%!      if (is_function_handle (name))
+%!        name = func2str (name);
+%!      end
+%!      try
+%!        if (strcmp (name, 'RWNormal'))
+%!          [F, ~] = RWNormal (F);
+%!        else
+%!          F = feval (name, steps{s}{2:end}, F);
+%!        end
+%!      catch err
+%!        message = sprintf ('step %d (%s): %s', s, name, rw_strip_message (err.message));
+%!        return;
+%!      end
+%!    end
+%!    I = RWIntensity (0, F);
+%!    P(r) = sum (I(:)) * (real (F(1, end)) / rows (F)) ^ 2;
+%!  end
+%!endfunction
+
+%!function steps = every_step (n)
+%!  ## Every command a step may name, on a 0.01 grid of n samples; the regridding steps
+%!  ## come back to n samples so that the steps can repeat.
+%!  profile = 0.5 + mod (reshape (1:n*n, n, n), 11) / 10;
+%!  index = complex (1 + 1e-4 * mod (reshape (1:n*n, n, n), 7), -1e-3);
+%!  steps = {
+%!    {'RWGaussHermite', 2, 1, 1, 0.002}
+%!    {@RWGaussAperture, 0.004, 0.001, -0.0005, 0.5}
+%!    {'RWTilt', 1e-4, -2e-4}
+%!    {@RWLens, 0.5, 0.001, -0.0005}
+%!    {'RWAxicon', 3.1, 1.5, 0.001, -0.0005}
+%!    {'RWZernike', 4, -2, 0.004, 1.5}
+%!    {'RWCircAperture', 0.0045, 0.001, -0.0005}
+%!    {'RWCircScreen', 0.0005, 0, 0}
+%!    {'RWRectAperture', 0.008, 0.006, 0.001, -0.0005, 30}
+%!    {'RWRectScreen', 0.001, 0.0005, 0, 0, 10}
+%!    {'RWGaussScreen', 0.001, 0.001, 0, 0.5}
+%!    {'RWSuperGaussAperture', 0.004, 4, 0, 0, 1}
+%!    {'RWSuperGaussScreen', 0.0005, 2, 0, 0, 0.5}
+%!    {'RWIntAttenuator', 0.7}
+%!    {'RWRandomPhase', 7, 3}
+%!    {'RWMultPhase', profile}
+%!    {'RWMultIntensity', profile}
+%!    {'RWGain', 1, 0.5, 2}
+%!    {@RWForvard, 0.1}
+%!    {'RWFresnel', 0.1}
+%!    {'RWFieldFFT', 1}
+%!    {'RWFieldFFT', -1}
+%!    {'RWSteps', 0.002, 2, index}
+%!    {'RWReflectMultilayer', 1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3}
+%!    {'RWTransmitMultilayer', 0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.2}
+%!    {'RWNormal'}
+%!    {'RWLensForvard', 1, 0.4}
+%!    {'RWLensFresnel', -2, 0.5}
+%!    {'RWConvert'}
+%!    {'RWSubPhase', profile}
+%!    {'RWSubIntensity', profile}
+%!    {'RWRandomIntensity', 7}
+%!    {'RWInterpol', 0.012, n + 45, 0.001, -0.0005, 30, 1.2}
+%!    {'RWForward', 0.3, 0.01, n}
+%!  };
+%!endfunction
+
+%!test
+%! ## Every step command, 2 repeats, on a complex and a real field, at 1 and 4 threads:
+%! ## the same bits as the commands one by one, and the input unchanged.
+%! unwind_protect
+%!   n = 96;
+%!   steps = every_step (n);
+%!   for kind = {'complex', 'real'}
+%!     F = rw_random_field (n, kind{1});
+%!     keep = F + 0;
+%!     [G, Q, message] = one_by_one (steps, F, 2);
+%!     assert (message, '', message);
+%!     for threads = [1 4]
+%!       setenv ('RAYWRIGHT_THREADS', num2str (threads));
+%!       [H, P] = RWSystem (steps, F, 2);
+%!       assert (isequal (bits (H), bits (G)), sprintf ('field differs (%s, %d threads)', kind{1}, threads));
+%!       assert (isequal (bits (P), bits (Q)), sprintf ('power differs (%s, %d threads)', kind{1}, threads));
+%!     end
+%!     assert (isequal (bits (F), bits (keep)), 'the input changed');
+%!   end
+%! unwind_protect_cleanup
+%!   unsetenv ('RAYWRIGHT_THREADS');
+%! end_unwind_protect
+
+%!test
+%! ## A field large enough for the commands' threads, through a resonator's round trip;
+%! ## one repeat and one step; a field in spherical coordinates in and out.
+%! unwind_protect
+%!   n = 512;
+%!   F = rw_random_field (n, 'complex');
+%!   trip = {{@RWGain, 0.05, 0.5, 1}, {'RWCircAperture', 0.004, 0, 0}, {'RWLens', 2, 0, 0}, ...
+%!           {'RWForvard', 1}, {'RWCircAperture', 0.004, 0, 0}, {'RWLens', 2, 0, 0}, {'RWForvard', 1}};
+%!   [G, Q] = one_by_one (trip, F, 3);
+%!   for threads = [1 3 7]
+%!     setenv ('RAYWRIGHT_THREADS', num2str (threads));
+%!     [H, P] = RWSystem (trip, F, 3);
+%!     assert (isequal (bits (H), bits (G)) && isequal (bits (P), bits (Q)), sprintf ('%d threads', threads));
+%!   end
+%!   unsetenv ('RAYWRIGHT_THREADS');
+%!   assert (isequal (bits (RWSystem (trip, F)), bits (one_by_one (trip, F, 1))));
+%!   assert (isequal (bits (RWSystem ({{'RWLens', 2, 0, 0}}, F)), bits (RWLens (2, 0, 0, F))));
+%!   S = RWLensForvard (1, 0.4, rw_random_field (64, 'real'));
+%!   spherical = {{'RWCircAperture', 0.004, 0, 0}, {'RWLensFresnel', -2, 0.5}, {'RWForvard', 0.1}, ...
+%!                {'RWFieldFFT', 1}, {'RWFieldFFT', -1}};
+%!   [G, Q, message] = one_by_one (spherical, S, 1);
+%!   assert (message, '', message);
+%!   [H, P] = RWSystem (spherical, S, 1);
+%!   assert (isequal (bits (H), bits (G)) && isequal (bits (P), bits (Q)));
+%!   assert (real (H(4, end)) != 0);
+%! unwind_protect_cleanup
+%!   unsetenv ('RAYWRIGHT_THREADS');
+%! end_unwind_protect
+
+%!test
+%! ## Refusals: each names the step and carries its command's own message; the checks
+%! ## of all steps come before the first step's work (else the first case would run
+%! ## 2e9 steps of RWSteps), field-dependent ones when the step runs. Fin never changes.
+%! F = rw_random_field (16, 'complex');
+%! keep = F + 0;
+%! long = {'RWSteps', 0.01, 2e9, ones(16)};
+%! cases = {
+%!   {long, {'RWLens', 'a', 0, 0}},                  'step 2 (RWLens): Input must be real scalar.'
+%!   {long, {'RWLens', 1, 0}},                       'step 2 (RWLens): expects four input arguments'
+%!   {long, {'RWInterpol', 0.01, 3, 0, 0, 0, 1}},    'step 2 (RWInterpol): New grid dimension must be at least 5.'
+%!   {long, {'RWForvard', 1}, {'RWMultPhase', ones(3)}}, 'step 3 (RWMultPhase): Input phase array must be square and must have equal dimensions as the input field.'
+%!   {{'RWForward', 0.1, 0.01, 20}, {'RWSteps', 0.01, 1, ones(16)}}, 'step 2 (RWSteps): The complex refractive index array must be square and must have equal dimensions as the input field.'
+%!   {long, {'RWIntensity', 1}},                     'step 2 (RWIntensity): Not a step: a step''s command takes the field last and returns a field.'
+%!   {long, {'RWSystem', {}}},                       'step 2 (RWSystem): Not a step: a step''s command takes the field last and returns a field.'
+%!   {long, {'RWFoo', 1}},                           'step 2 (RWFoo): No such command.'
+%!   {long, 5},                                      'step 2: A step must be a cell {command, arguments...}.'
+%!   {long, {}},                                     'step 2: A step must be a cell {command, arguments...}.'
+%!   {long, {5, 1}},                                 'step 2: A step must start with a command''s name or handle.'
+%!   {long, {@(F) F}},                               'step 2: A step must start with a command''s name or handle.'
+%!   {{'RWLensForvard', 1, 0.5}, {'RWLens', 1, 0, 0}}, 'step 2 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%!   {},                                             'Steps must hold at least one step.'
+%! };
+%! for k = 1:rows (cases)
+%!   rw_assert_error (@() RWSystem (cases{k, 1}, F), cases{k, 2});
+%! end
+%! rw_assert_error (@() RWSystem (5, F), 'Steps must be a cell array of steps, each a cell {command, arguments...}.');
+%! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, 0), 'Repeats must be at least 1.');
+%! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, [1 2]), 'Input must be real scalar.');
+%! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, ones (3)), 'Input field is not a Raywright field.');
+%! ## A step that fails in the second repeat, on the grid the first one leaves: also
+%! ## found before any work.
+%! rw_assert_error (@() RWSystem ({{'RWMultPhase', ones(16)}, {'RWInterpol', 0.01, 20, 0, 0, 0, 1}, ...
+%!                                 {'RWSteps', 0.01, 2e9, ones(20)}}, F, 2), ...
+%!                  'step 1 (RWMultPhase): Input phase array must be square and must have equal dimensions as the input field.');
+%! assert (isequal (bits (F), bits (keep)));
