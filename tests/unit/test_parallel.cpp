@@ -168,6 +168,31 @@ TEST(Parallel, EveryThreadTakesPartAndParticipantsStayWithinTheSplit) {
     EXPECT_EQ(rw::parallel::participant(), 0) << "outside a body";
 }
 
+TEST(Parallel, BackToBackCallsOfChangingSizeEachRunEveryChunkOnce) {
+    // Workers still looking for work from the call before, workers asleep (after a pause
+    // longer than they look), helpers that arrive after every chunk is taken: whatever
+    // the timing, each call runs each of its chunks once, on participants of its split,
+    // and returns only when they are done.
+    const ScopedThreads scope(7);
+    for (int call = 0; call < 300; ++call) {
+        const int threads = 2 + call % 6;
+        const std::size_t chunks = 1 + std::size_t(call % 5) * 7;
+        if (call % 50 == 49) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        rw::parallel::Split s;
+        s.count = chunks;
+        s.grain = 1;
+        s.threads = threads;
+        std::vector<std::atomic<int>> runs(chunks);
+        std::atomic<bool> participantsWithin{true};
+        forEachChunk(s, [&](std::size_t b, std::size_t e) {
+            if (rw::parallel::participant() >= threads) participantsWithin = false;
+            for (std::size_t k = b; k < e; ++k) runs[k].fetch_add(1);
+        });
+        for (std::size_t k = 0; k < chunks; ++k) ASSERT_EQ(runs[k].load(), 1) << "call " << call << " chunk " << k;
+        ASSERT_TRUE(participantsWithin) << "call " << call;
+    }
+}
+
 TEST(Parallel, ExceptionsReachTheCallingThreadAfterEveryStartedChunk) {
     for (int threads : rw::test::kThreadCounts) {
         const ScopedThreads scope(threads);

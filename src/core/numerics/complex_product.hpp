@@ -3,16 +3,42 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "sample_source.hpp"
 
 namespace rw {
 
-// A rows x cols complex matrix, element (r, c) at c * rows + r of each plane.
+// Storage whose elements are left as they come (not zero-filled): the routines that
+// make a SplitMatrix write every element, on the threads that compute them, which also
+// share out the first touch of fresh pages.
+template <class T>
+struct UninitialisedAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind {
+        using other = UninitialisedAllocator<U>;
+    };
+    UninitialisedAllocator() = default;
+    template <class U>
+    UninitialisedAllocator(const UninitialisedAllocator<U>&) {}  // NOLINT: conversion as std::allocator's
+    template <class U>
+    void construct(U* p) noexcept {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A rows x cols complex matrix, element (r, c) at c * rows + r of each plane. Made with
+// its elements unset: whoever makes one writes every element.
 struct SplitMatrix {
     int rows = 0, cols = 0;
-    std::vector<double> re, im;
+    std::vector<double, UninitialisedAllocator<double>> re, im;
 
     SplitMatrix() = default;
     SplitMatrix(int r, int c) : rows(r), cols(c), re(std::size_t(r) * c), im(std::size_t(r) * c) {}
