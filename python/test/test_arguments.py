@@ -30,6 +30,9 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
     if name == "RWSampling":
         assert isinstance(result, dict) and isinstance(result["forvard_ok"], bool)
         return
+    if name == "RWGrid":
+        assert isinstance(result, dict) and isinstance(result["N"], int)
+        return
     for out in outputs:
         if isinstance(out, float):
             continue

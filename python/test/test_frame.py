@@ -52,6 +52,8 @@ COMMANDS = {
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
     "RWSampling": (2, "RWSampling expects two input arguments", "S = RWSampling(z,Fin);", [1]),
+    "RWGrid": (1, "RWGrid expects one input argument", "G = RWGrid(Fin);", []),
+    "RWPad": (2, "RWPad expects two input arguments", "Fout = RWPad(N2,Fin);", [1]),
 }
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.

@@ -639,6 +639,33 @@ const CommandInfo kCommands[] = {
      "\tS   = report (printed when no output is requested)\n"
      "*****************************************************\n\n",
      true},
+    {"RWGrid", 1, 1,
+     "RWGrid expects one input argument",
+     "RWGrid expects one output argument",
+     0, false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWGrid describes the grid of the field in physical units.\n\n"
+     "\tUSAGE:\n"
+     "\tG = RWGrid(Fin);\n\n"
+     "\twith:\n"
+     "\tFin = input field\n"
+     "\tG   = sizes, spacings, positions x and y, frequencies fx and fy\n"
+     "*****************************************************\n\n"},
+    {"RWPad", 2, 1,
+     "RWPad expects two input arguments",
+     "RWPad expects one output argument",
+     scalarArgs({0}), false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWPad puts the field on N2 samples of the same spacing.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWPad(N2,Fin);\n\n"
+     "\twith:\n"
+     "\tN2   = new grid dimension (zeros around, or the centre kept)\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

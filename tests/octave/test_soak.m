@@ -80,7 +80,9 @@
 %!    'RWAxicon', {3.1, 1.5, 0, 0, S}, 'No spherical coordinates allowed. Use RWConvert first'
 %!    'RWZernike', {-1, 0, 0.004, 1, F}, 'first argument must be larger than zero'
 %!    'RWZernike', {2, 1, 0.004, 1, F}, 'argument must be larger than zero'
-%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'};
+%!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'
+%!    'RWPad', {9, F}, 'N2 must be an even whole number of at least 8.'
+%!    'RWPad', {2e9, F}, '*'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
