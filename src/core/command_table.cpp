@@ -624,21 +624,24 @@ const CommandInfo kCommands[] = {
      "\tFout             = the output field\n\n"
      "****************************************************************************************************\n\n"},
     // Added beside the forty.
-    {"RWSampling", 2, 1,
-     "RWSampling expects two input arguments",
+    {"RWSampling", 6, 1,
+     "RWSampling expects two input arguments and its options",
      "RWSampling expects at most one output argument",
      scalarArgs({0}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWSampling tells whether the grid suits propagating the field a distance.\n\n"
      "\tUSAGE:\n"
-     "\tS = RWSampling(z,Fin);\n\n"
+     "\tS = RWSampling(z,Fin[,'field'][,'periodic'][,'tol',t]);\n\n"
      "\twith:\n"
      "\tz   = propagation distance\n"
      "\tFin = input field\n"
+     "\t'field'    = judge the whole complex field, not the intensity where the light is\n"
+     "\t'periodic' = the field is one period of a periodic object\n"
+     "\tt   = tolerance on the relative error (default 0.03)\n"
      "\tS   = report (printed when no output is requested)\n"
      "*****************************************************\n\n",
-     true},
+     true, 2},
     {"RWGrid", 1, 1,
      "RWGrid expects one input argument",
      "RWGrid expects one output argument",

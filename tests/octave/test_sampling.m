@@ -1,12 +1,27 @@
-% RWSampling: its advice is predictive. Over a table of set-ups each propagator is
-% compared with an accurate reference (the closed-form Gaussian beam, the Fresnel-integral
-% field of a rectangle, a disc on a grid four times finer and four times wider); where
-% the advisor says ok the relative L2 error over the grid is at most 0.05, where the
-% error exceeds 0.2 it does not say ok, and where the error is below 0.01 with the light
-% well inside the grid it says ok.
+% RWSampling: its advice is predictive, for both of its judgements. Over tables of set-ups
+% each propagator is compared with an accurate reference (the closed-form Gaussian beam,
+% the Fresnel-integral field of a rectangle, the Airy pattern, the same set-up on a grid
+% four times finer and four times wider); where the advisor says ok the measured error is
+% at most 5/3 of the tolerance, where it exceeds 0.2 it does not say ok, and where it is
+% below a third of the tolerance with the light well inside the grid it says ok. The
+% field judgement ('field') measures the relative L2 error of the complex field over the
+% grid; the intensity judgement (the default) the relative L2 error of the intensity over
+% the brightest samples holding 99% of the reference's power on the grid, or the power
+% beyond the grid's edge, whichever is larger. Followed, its suggestions work.
 
 %!function [x, y] = grid_xy (n, L, spacing)
 %!  [x, y] = meshgrid (((0:n-1) - floor (n / 2)) * spacing);
+%!endfunction
+
+%!function e = intensity_error (G, U)
+%!  ## Relative L2 error of the intensity over the brightest samples of the reference U
+%!  ## holding 99% of its power on the grid.
+%!  I0 = abs (U).^2;
+%!  I1 = abs (G).^2;
+%!  s = sort (I0(:), 'descend');
+%!  c = cumsum (s);
+%!  R = I0 >= s(find (c >= 0.99 * c(end), 1));
+%!  e = norm (I1(R) - I0(R)) / norm (I0(R));
 %!endfunction
 
 %!function U = gauss_beam (z, w, f, lambda, x, y)
@@ -100,7 +115,7 @@
 %!   z = c.zr * zc(n);
 %!   [F, U] = set_up (c, L, lambda, z);
 %!   keep = F + 0;
-%!   S = RWSampling (z, F);
+%!   S = RWSampling (z, F, 'field');
 %!   assert (isequal (F, keep));
 %!   results = {RWForvard(z, F), RWFresnel(z, F), ...
 %!              RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};  # it leaves out exp(ikz)
@@ -138,14 +153,14 @@
 %! ## the suggested grid (same beam, same spacing or finer), is then judged ok and is.
 %! L = 0.01; lambda = 1e-6; n = 64; w = 2 * L / n; z = 4 * L^2 / (n * lambda);
 %! [x, y] = grid_xy (n, L, L / n);
-%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda), 'field');
 %! assert (! S.forvard_ok && S.leaves_grid);
 %! assert (S.suggested_size > L);
 %! assert (S.suggested_size / S.suggested_n <= L / n * (1 + 1e-12));
 %! m = S.suggested_n;
 %! [x, y] = grid_xy (m, S.suggested_size, S.suggested_size / m);
 %! F = rw_field (gauss_beam (0, w, Inf, lambda, x, y), S.suggested_size, lambda);
-%! T = RWSampling (z, F);
+%! T = RWSampling (z, F, 'field');
 %! assert (T.forvard_ok && ! T.leaves_grid);
 %! G = RWForvard (z, F);
 %! U = gauss_beam (z, w, Inf, lambda, x, y);
@@ -160,7 +175,7 @@
 %! L = 0.01; lambda = 1e-6; n = 64; zc = L^2 / (n * lambda);
 %! w = 10 * L / n; f = 0.25 * zc; z = 0.2 * zc;
 %! [x, y] = grid_xy (n, L, L / n);
-%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda));
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda), 'field');
 %! assert (! (S.forvard_ok || S.fresnel_ok || S.forward_ok));
 %! assert (S.focus_distance, f, 0.02 * f);
 %! assert (! isempty (strfind (S.suggestion, 'RWLensForvard')));
@@ -181,17 +196,22 @@
 %! keep = F + 0;
 %! S = RWSampling (4, F);
 %! assert (isequal (F, keep));
-%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'forvard_ok', 'fresnel_ok', ...
-%!   'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', 'forvard_error', ...
-%!   'fresnel_error', 'forward_error', 'leaves_grid', 'lost_fraction', 'extent', ...
-%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_size', ...
-%!   'suggested_n', 'note'});
+%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'judged', 'tolerance', 'periodic', ...
+%!   'forvard_ok', 'fresnel_ok', 'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', ...
+%!   'forvard_intensity_error', 'fresnel_intensity_error', 'forward_intensity_error', ...
+%!   'forvard_intensity_ok', 'fresnel_intensity_ok', 'forward_intensity_ok', ...
+%!   'forvard_error', 'fresnel_error', 'forward_error', 'forvard_field_ok', 'fresnel_field_ok', ...
+%!   'forward_field_ok', 'leaves_grid', 'lost_fraction', 'wrapped_fraction', 'extent', ...
+%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_call', ...
+%!   'suggested_error', 'suggested_memory_mib', 'suggested_size', 'suggested_n', 'note'});
+%! assert ([S.tolerance, S.periodic], [0.03, false]);
+%! assert (S.judged, 'intensity');
 %! assert (S.spacing, 0.01 / 64, 1e-18);
 %! assert (S.critical_distance, 0.01^2 / (64 * 1e-6), 1e-12);
-%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid'}
+%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid', 'forvard_field_ok', 'forvard_intensity_ok'}
 %!   assert (islogical (S.(name{1})) && isscalar (S.(name{1})), name{1});
 %! end
-%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion'}
+%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion', 'suggested_call'}
 %!   assert (ischar (S.(name{1})) && rows (S.(name{1})) == 1, name{1});
 %! end
 %! assert (S.forvard_ok && ! S.leaves_grid);
@@ -302,18 +322,25 @@
 %!     continue;
 %!   end
 %!   xc = x0 + lambda * z * f0;
-%!   U = (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
+%!   after = @(x, y) (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
 %!       + 2i * pi * f0 * x - 1i * pi * lambda * z * f0^2 + 1i * 6.283185308 * z / lambda);
+%!   U = after (x, y);
 %!   F = rw_field (U0, L, lambda);
-%!   S = RWSampling (z, F);
+%!   S = RWSampling (z, F, 'field');
+%!   T = RWSampling (z, F);
 %!   results = {RWForvard(z, F), RWFresnel(z, F), RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};
 %!   err = cellfun (@(G) norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro'), results);
+%!   outside = max (0, 1 - sum (abs (U(:)).^2) / sum (sum (abs (after (xw, yw)).^2)));
+%!   err_i = cellfun (@(G) max (intensity_error (G(:, 1:n), U), outside), results);
 %!   ok = [S.forvard_ok, S.fresnel_ok, S.forward_ok];
+%!   ok_i = [T.forvard_ok, T.fresnel_ok, T.forward_ok];
 %!   inner = abs ((0:n-1) - floor (n / 2)) < 0.4 * n;
 %!   inside = 1 - sum (sum (abs (U(inner, inner)).^2)) / sum (abs (U(:)).^2) < 1e-4;
 %!   where = sprintf ('N = %d, %.1f cells, z = %.3g z_c, x0 = %.2f, f0 = %.0f, lens %.3g', n, cells, zr, x0, f0, lens);
 %!   assert (! any (ok & err > 0.05), where);
 %!   assert (! any (! ok & err < 0.01 & inside), where);
+%!   assert (! any (ok_i & err_i > 0.05), ['intensity: ' where]);
+%!   assert (! any (! ok_i & err_i < 0.01 & inside), ['intensity: ' where]);
 %!   judged += 1;
 %! end
 %! assert (judged > 100);

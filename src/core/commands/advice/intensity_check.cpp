@@ -1,0 +1,152 @@
+#include "intensity_check.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "fft.hpp"
+#include "fresnel_integrals.hpp"
+#include "spectral_step.hpp"
+
+namespace rw {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Relative L2 difference of `test` from `truth` over the marked samples.
+double regionError(const std::vector<double>& truth, const std::vector<double>& test, const std::vector<char>& region) {
+    double difference = 0, norm = 0;
+    for (std::size_t k = 0; k < truth.size(); ++k)
+        if (region[k]) {
+            const double d = test[k] - truth[k];
+            difference += d * d;
+            norm += truth[k] * truth[k];
+        }
+    return norm > 0 ? std::sqrt(difference / norm) : 0.0;
+}
+
+// The n-point transform (sign -1) of a kernel given for offsets -reach .. reach, each
+// offset placed at its index modulo n.
+template <class Kernel>
+std::vector<Complex> periodicTransfer(int n, int reach, Kernel kernel) {
+    std::vector<Complex> t(n);
+    for (int d = -reach; d <= reach; ++d) t[((d % n) + n) % n] += kernel(d);
+    fft::transformColumns(t.data(), n, 1, n, -1, 1.0);
+    return t;
+}
+
+}  // namespace
+
+PropagatorFactors integratingFactors(int n, double size, double lambda, double z) {
+    PropagatorFactors f;
+    f.scale = Complex(0, -0.5);
+    const double cell = size / (n - 1);
+    // RWForward: each input cell's kernel integral, F((2d + 1) a) - F((2d - 1) a), over one
+    // period of offsets (the two ends, the same point of the period, half each): light from
+    // farther than half the grid is the wide propagation's business, not folded in here.
+    const double a = cell * std::sqrt(1 / (2 * lambda * z));
+    f.forward = periodicTransfer(n, n / 2, [&](int d) {
+        return (std::abs(d) == n / 2 ? 0.5 : 1.0) * (fresnelF((2 * d + 1) * a) - fresnelF((2 * d - 1) * a));
+    });
+    // RWFresnel: the mean of the two cell integrals beside each offset, cut at n/2 cells.
+    const double s = 2 * cell * std::sqrt(1 / (2 * lambda * z));
+    auto cellIntegral = [&](int offset) {
+        return offset >= -n / 2 && offset <= n / 2 - 1 ? fresnelF((offset + 1) * s) - fresnelF(offset * s) : Complex(0.0);
+    };
+    f.fresnel = periodicTransfer(n, n / 2, [&](int d) { return 0.5 * (cellIntegral(d) + cellIntegral(d - 1)); });
+    return f;
+}
+
+std::vector<char> brightestRegion(const std::vector<double>& intensity, double share) {
+    constexpr int kPerOctave = 16, kOctaves = 240;
+    std::vector<char> region(intensity.size(), 0);
+    const double peak = *std::max_element(intensity.begin(), intensity.end());
+    if (!(peak > 0)) return region;
+    // Bins of 1/32 of the mantissa's range within each octave, at most a sixteenth of their
+    // intensity wide; bin 0 holds the peak.
+    auto binOf = [&](double v) {
+        const double t = v / peak;
+        if (t >= 1) return 0;
+        int exponent;
+        const double mantissa = std::frexp(t, &exponent);  // t = mantissa 2^exponent, mantissa in [0.5, 1), exponent <= 0
+        const long bin = -long(exponent) * kPerOctave + std::min(kPerOctave - 1, int((1 - mantissa) * 2 * kPerOctave));
+        return int(std::min<long>(bin, kPerOctave * kOctaves - 1));
+    };
+    std::vector<double> sums(kPerOctave * kOctaves, 0.0);
+    double total = 0;
+    for (double v : intensity)
+        if (v > 0) {
+            sums[binOf(v)] += v;
+            total += v;
+        }
+    int last = 0;
+    for (double sum = 0; last < int(sums.size()); ++last) {
+        sum += sums[last];
+        if (sum >= share * total) break;
+    }
+    for (std::size_t k = 0; k < intensity.size(); ++k) region[k] = intensity[k] > 0 && binOf(intensity[k]) <= last;
+    return region;
+}
+
+IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::vector<Complex>& spectrum, int n,
+                              double size, double lambda, double z, const PropagatorFactors& factors,
+                              double regionShare) {
+    IntensityCheck check;
+    const int m = 2 * n;
+    const std::size_t nn = sampleCount(n);
+    // The samples at the centre of a grid twice as wide, propagated there.
+    std::vector<Complex> wide(sampleCount(m));
+    const int offset = m / 2 - n / 2;
+    for (int c = 0; c < n; ++c)
+        std::copy(samples.begin() + std::size_t(c) * n, samples.begin() + std::size_t(c + 1) * n,
+                  wide.begin() + std::size_t(c + offset) * m + offset);
+    spectralStep(wide.data(), wide.data(), m, 2 * size, lambda, z, Complex(1.0, 0.0));
+
+    // Arriving light on the field's grid, and the periodic grid's result: the wide
+    // result folded onto one period (exactly what the spectral method gives on the
+    // field's own grid, whose frequencies are every other one of the wide grid's).
+    std::vector<double> truth(nn), periodic(nn);
+    double total = 0, inside = 0;
+    for (const Complex& v : wide) total += std::norm(v);
+    std::vector<Complex> arriving(nn);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) {
+            const int wc = c + offset, wr = r + offset;
+            const int oc = (wc + n) % m, orow = (wr + n) % m;
+            const Complex here = wide[std::size_t(wc) * m + wr];
+            const Complex folded = here + wide[std::size_t(oc) * m + wr] + wide[std::size_t(wc) * m + orow] +
+                                   wide[std::size_t(oc) * m + orow];
+            const std::size_t k = std::size_t(c) * n + r;
+            arriving[k] = here;
+            truth[k] = std::norm(here);
+            periodic[k] = std::norm(folded);
+            inside += truth[k];
+        }
+    check.outside = total > 0 ? std::max(0.0, 1 - inside / total) : 0.0;
+    const std::vector<char> region = brightestRegion(truth, regionShare);
+    check.forvardError = regionError(truth, periodic, region);
+
+    // The integrating propagators: the spectrum times their transfer functions less the
+    // exact one, transformed back, added to the arriving light.
+    std::vector<Complex> transfer(n);
+    for (int j = 0; j < n; ++j) {
+        const double f = (j <= (n - 1) / 2 ? j : j - n) / size;
+        transfer[j] = std::polar(1.0, -kPi * lambda * z * f * f);
+    }
+    auto linearError = [&](const std::vector<Complex>& a) {
+        std::vector<Complex> error(nn);
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r) {
+                const std::size_t k = std::size_t(c) * n + r;
+                error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
+            }
+        fft::transform2d(error.data(), n, +1, -1.0);
+        std::vector<double> changed(nn);
+        for (std::size_t k = 0; k < nn; ++k) changed[k] = std::norm(arriving[k] + error[k]);
+        return regionError(truth, changed, region);
+    };
+    check.forwardError = linearError(factors.forward);
+    check.fresnelError = linearError(factors.fresnel);
+    return check;
+}
+
+}  // namespace rw
