@@ -260,3 +260,13 @@ def test_pad_copies_samples_exactly_about_the_centre():
     assert np.array_equal(rw.RWPad(16, P), F)
     with pytest.raises(rw.RaywrightError, match="RWPad: N2 must be an even whole number of at least 8."):
         rw.RWPad(11, F)
+
+
+def test_sampling_reports_counts_as_integers_and_takes_its_options():
+    F = rw.RWGaussAperture(0.01 / 16, 0, 0, 1, rw.RWBegin(0.01, LAM, 64))
+    S = rw.RWSampling(3, F)
+    assert type(S["suggested_n"]) is int and S["judged"] == "intensity" and S["forward_ok"] is True
+    T = rw.RWSampling(3, F, "tol", 0.01, "field", "periodic")
+    assert (T["judged"], T["tolerance"], T["periodic"], T["forward_ok"]) == ("field", 0.01, True, False)
+    with pytest.raises(rw.RaywrightError, match="RWSampling: Options must be 'field', 'periodic' or 'tol'"):
+        rw.RWSampling(3, F, "fields")

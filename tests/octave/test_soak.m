@@ -82,6 +82,8 @@
 %!    'RWZernike', {2, 1, 0.004, 1, F}, 'argument must be larger than zero'
 %!    'RWInterpol', {0.01, 2e9, 0, 0, 0, 1, F}, '*'
 %!    'RWPad', {9, F}, 'N2 must be an even whole number of at least 8.'
+%!    'RWSampling', {0.1, F, 'tol', 2}, 'The tolerance after ''tol'' must be a real number between 0 and 1.'
+%!    'RWSampling', {0.1, F, 'fields'}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.'
 %!    'RWPad', {2e9, F}, '*'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {

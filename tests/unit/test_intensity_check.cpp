@@ -1,6 +1,8 @@
 // The intensity judgement's pieces against plain references: the brightest region
 // against a sort, the periodic grid's result (the wide grid's folded) against RWForvard
-// on the field's own grid, the arriving light against RWForvard after RWPad.
+// on the field's own grid, the arriving light against RWForvard after RWPad, the
+// integrating propagators' transfer functions against RWFresnel's and RWForward's own
+// routines.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +13,8 @@
 
 #include "commands/advice/intensity_check.hpp"
 #include "commands/grid/pad.hpp"
+#include "commands/propagation/convolution_step.hpp"
+#include "commands/propagation/direct_integration.hpp"
 #include "commands/propagation/forvard.hpp"
 #include "field_fixture.hpp"
 #include "fft.hpp"
@@ -95,14 +99,18 @@ TEST(IntensityCheck, WrapErrorIsRWForvardAgainstRWForvardOnAGridTwiceAsWide) {
 
         std::vector<Complex> spectrum = f.samples;
         rw::fft::transform2d(spectrum.data(), n, -1, 1.0);
-        rw::PropagatorFactors ones{std::vector<Complex>(n, 1.0), std::vector<Complex>(n, 1.0)};
-        const rw::IntensityCheck check = rw::checkIntensity(f.samples, spectrum, n, size, lambda, z, ones, 0.99);
+        const rw::PropagatorFactors factors = rw::integratingFactors(n, size, lambda, z);
+        const rw::IntensityCheck check = rw::checkIntensity(f.samples, spectrum, n, size, lambda, z, factors, 0.99);
         const double expected = intensityError(arriving.samples, periodic.samples);
         EXPECT_NEAR(check.forvardError, expected, 1e-9 + 1e-9 * expected) << z;
         EXPECT_NEAR(check.outside, 1 - inside / total, 1e-12) << z;
-        // Factors of 1 are the exact propagation: no error at all.
-        EXPECT_LT(check.forwardError, 1e-12) << z;
-        EXPECT_LT(check.fresnelError, 1e-12) << z;
+        if (z > 1) continue;  // the light reaches the edge: the periodic transfer functions no longer hold
+        OwnedOutput fresnel(f.in()), forward(f.in());
+        rw::convolutionStep(f.in(), z, fresnel.view);
+        rw::propagateDirect(f.in(), z, size, forward.view);
+        EXPECT_NEAR(check.fresnelError, intensityError(arriving.samples, fresnel.samples), 1e-6) << z;
+        EXPECT_NEAR(check.forwardError, intensityError(arriving.samples, forward.samples), 1e-6) << z;
+        EXPECT_GT(check.fresnelError, 1e-3) << z;  // and there is something to find
     }
 }
 
