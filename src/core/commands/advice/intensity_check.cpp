@@ -12,12 +12,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Relative L2 difference of `test` from `truth` over the marked samples.
-double regionError(const std::vector<double>& truth, const std::vector<double>& test, const std::vector<char>& region) {
+// Relative L2 difference of test(k) from `truth` over the marked samples.
+template <class Test>
+double regionError(const std::vector<double>& truth, Test test, const std::vector<char>& region) {
     double difference = 0, norm = 0;
     for (std::size_t k = 0; k < truth.size(); ++k)
         if (region[k]) {
-            const double d = test[k] - truth[k];
+            const double d = test(k) - truth[k];
             difference += d * d;
             norm += truth[k] * truth[k];
         }
@@ -101,29 +102,23 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
                   wide.begin() + std::size_t(c + offset) * m + offset);
     spectralStep(wide.data(), wide.data(), m, 2 * size, lambda, z, Complex(1.0, 0.0));
 
-    // Arriving light on the field's grid, and the periodic grid's result: the wide
-    // result folded onto one period (exactly what the spectral method gives on the
-    // field's own grid, whose frequencies are every other one of the wide grid's).
-    std::vector<double> truth(nn), periodic(nn);
+    // Arriving light on the field's grid (the wide result's centre), and the periodic
+    // grid's result: the wide result folded onto one period (exactly what the spectral
+    // method gives on the field's own grid, whose frequencies are every other one of the
+    // wide grid's).
+    auto wideAt = [&](int r, int c) { return wide[std::size_t(c) * m + r]; };
+    auto arriving = [&](std::size_t k) { return wideAt(int(k % n) + offset, int(k / n) + offset); };
+    std::vector<double> truth(nn);
     double total = 0, inside = 0;
     for (const Complex& v : wide) total += std::norm(v);
-    std::vector<Complex> arriving(nn);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const int wc = c + offset, wr = r + offset;
-            const int oc = (wc + n) % m, orow = (wr + n) % m;
-            const Complex here = wide[std::size_t(wc) * m + wr];
-            const Complex folded = here + wide[std::size_t(oc) * m + wr] + wide[std::size_t(wc) * m + orow] +
-                                   wide[std::size_t(oc) * m + orow];
-            const std::size_t k = std::size_t(c) * n + r;
-            arriving[k] = here;
-            truth[k] = std::norm(here);
-            periodic[k] = std::norm(folded);
-            inside += truth[k];
-        }
+    for (std::size_t k = 0; k < nn; ++k) inside += truth[k] = std::norm(arriving(k));
     check.outside = total > 0 ? std::max(0.0, 1 - inside / total) : 0.0;
     const std::vector<char> region = brightestRegion(truth, regionShare);
-    check.forvardError = regionError(truth, periodic, region);
+    check.forvardError = regionError(truth, [&](std::size_t k) {
+        const int wr = int(k % n) + offset, wc = int(k / n) + offset;
+        const int orow = (wr + n) % m, oc = (wc + n) % m;
+        return std::norm(wideAt(wr, wc) + wideAt(wr, oc) + wideAt(orow, wc) + wideAt(orow, oc));
+    }, region);
 
     // The integrating propagators: the spectrum times their transfer functions less the
     // exact one, transformed back, added to the arriving light.
@@ -132,17 +127,15 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
         const double f = (j <= (n - 1) / 2 ? j : j - n) / size;
         transfer[j] = std::polar(1.0, -kPi * lambda * z * f * f);
     }
+    std::vector<Complex> error(nn);
     auto linearError = [&](const std::vector<Complex>& a) {
-        std::vector<Complex> error(nn);
         for (int c = 0; c < n; ++c)
             for (int r = 0; r < n; ++r) {
                 const std::size_t k = std::size_t(c) * n + r;
                 error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
             }
         fft::transform2d(error.data(), n, +1, -1.0);
-        std::vector<double> changed(nn);
-        for (std::size_t k = 0; k < nn; ++k) changed[k] = std::norm(arriving[k] + error[k]);
-        return regionError(truth, changed, region);
+        return regionError(truth, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
     };
     check.forwardError = linearError(factors.forward);
     check.fresnelError = linearError(factors.fresnel);

@@ -50,6 +50,7 @@
 #include "sampling.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -62,6 +63,7 @@
 #include "error.hpp"
 #include "fft.hpp"
 #include "intensity_check.hpp"
+#include "parallel.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -395,49 +397,56 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
     // inside the resolved core count: within the smallest distance from the centroid
     // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
-    // Each pair's weight and phase step are computed once.
-    struct Pair {
-        double weight, step, position, radius;
-    };
-    std::vector<Pair> pairs[2];
-    double strongest = 0;
-    for (int axis = 0; axis < 2; ++axis) {
-        pairs[axis].reserve(sampleCount(n));
-        for (int c = 0; c + (axis == 0) < n; ++c)
-            for (int r = 0; r + (axis == 1) < n; ++r) {
-                const Complex a = u[std::size_t(c) * n + r];
-                const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
-                const Complex pair = std::conj(a) * b;
-                const double weight = std::abs(pair);
-                if (weight == 0) continue;
-                const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
-                const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
-                pairs[axis].push_back({weight, std::arg(pair), axis == 0 ? xm : ym, std::hypot(xm, ym)});
-                strongest = std::max(strongest, weight);
-            }
-    }
-    double core = INFINITY;
-    for (const std::vector<Pair>& list : pairs)
-        for (const Pair& q : list)
-            if (q.weight > 1e-3 * strongest && std::fabs(q.step) > kPi / 2) core = std::min(core, q.radius);
-    double covariance = 0, variance = 0;
-    for (const std::vector<Pair>& list : pairs) {
-        double t[5] = {};  // weight, w x, w slope, w x^2, w x slope
-        for (const Pair& q : list) {
-            if (q.radius >= core) continue;
-            const double slope = q.step / g.dx;
-            t[0] += q.weight;
-            t[1] += q.weight * q.position;
-            t[2] += q.weight * slope;
-            t[3] += q.weight * q.position * q.position;
-            t[4] += q.weight * q.position * slope;
+    // The pairs are visited in column blocks whose partial sums are added in block order,
+    // the same for any number of threads; the phase step (an arc tangent) is taken only
+    // for the pairs the regression uses.
+    auto forEachPair = [&](int axis, int c, auto visit) {
+        for (int r = 0; r + (axis == 1) < n; ++r) {
+            const Complex a = u[std::size_t(c) * n + r];
+            const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
+            const Complex pair = std::conj(a) * b;
+            const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
+            const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
+            visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
         }
+    };
+    double strongest2 = 0;  // of |pair|^2
+    for (int axis = 0; axis < 2; ++axis)
+        for (int c = 0; c + (axis == 0) < n; ++c)
+            forEachPair(axis, c, [&](Complex pair, double, double) { strongest2 = std::max(strongest2, std::norm(pair)); });
+    // A step beyond a quarter turn: the pair's real part is negative.
+    double core2 = INFINITY;
+    for (int axis = 0; axis < 2; ++axis)
+        for (int c = 0; c + (axis == 0) < n; ++c)
+            forEachPair(axis, c, [&](Complex pair, double, double radius2) {
+                if (pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2) core2 = std::min(core2, radius2);
+            });
+    double covariance = 0, variance = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        const int columns = n - (axis == 0);
+        const parallel::Split split = parallel::split(columns, 16, 40.0 * n);
+        std::vector<std::array<double, 5>> partial(split.chunks(), std::array<double, 5>{});  // weight, w x, w slope, w x^2, w x slope
+        parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
+            std::array<double, 5>& t = partial[begin / split.grain];
+            for (std::size_t c = begin; c < end; ++c)
+                forEachPair(axis, int(c), [&](Complex pair, double x, double radius2) {
+                    if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
+                    const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
+                    t[0] += w;
+                    t[1] += w * x;
+                    t[2] += w * slope;
+                    t[3] += w * x * x;
+                    t[4] += w * x * slope;
+                });
+        });
+        double t[5] = {};
+        for (const std::array<double, 5>& q : partial)
+            for (int k = 0; k < 5; ++k) t[k] += q[k];
         if (t[0] > 0) {
             covariance += t[4] - t[1] * t[2] / t[0];
             variance += t[3] - t[1] * t[1] / t[0];
         }
     }
-    for (std::vector<Pair>& list : pairs) std::vector<Pair>().swap(list);
     const double kappa = variance > 0 ? covariance / variance : 0.0;
     const double m = 1 + g.lambda * z * kappa / (2 * kPi);
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
