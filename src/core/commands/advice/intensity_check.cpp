@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 
 #include "fft.hpp"
+#include "parallel.hpp"
 #include "fresnel_integrals.hpp"
 #include "spectral_step.hpp"
 
@@ -12,18 +16,49 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Relative L2 difference of test(k) from `truth` over the marked samples.
-template <class Test>
-double regionError(const std::vector<double>& truth, Test test, const std::vector<char>& region) {
-    double difference = 0, norm = 0;
-    for (std::size_t k = 0; k < truth.size(); ++k)
-        if (region[k]) {
-            const double d = test(k) - truth[k];
-            difference += d * d;
-            norm += truth[k] * truth[k];
+// Runs body(c) for the columns c = 0 .. columns - 1 of `rows` samples each over the
+// thread pool, and returns the sums of what each returns (a pair of partial sums), added
+// in column-block order: the same for any number of threads.
+template <class Body>
+std::pair<double, double> sumOverColumns(int columns, int rows, Body body) {
+    const parallel::Split split = parallel::split(std::size_t(columns), 8, 3.0 * rows);
+    std::vector<std::pair<double, double>> partial(split.chunks());
+    parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
+        std::pair<double, double> sum{0, 0};
+        for (std::size_t c = begin; c < end; ++c) {
+            const std::pair<double, double> column = body(int(c));
+            sum.first += column.first;
+            sum.second += column.second;
         }
+        partial[begin / split.grain] = sum;
+    });
+    std::pair<double, double> total{0, 0};
+    for (const auto& q : partial) {
+        total.first += q.first;
+        total.second += q.second;
+    }
+    return total;
+}
+
+// Relative L2 difference of test(k) from `truth` (n x n) over the marked samples.
+template <class Test>
+double regionError(const std::vector<double>& truth, int n, Test test, const std::vector<char>& region) {
+    const auto [difference, norm] = sumOverColumns(n, n, [&](int c) {
+        double d2 = 0, t2 = 0;
+        for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k)
+            if (region[k]) {
+                const double d = test(k) - truth[k];
+                d2 += d * d;
+                t2 += truth[k] * truth[k];
+            }
+        return std::pair<double, double>{d2, t2};
+    });
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
+
+struct FreeMemory {
+    void operator()(void* p) const { std::free(p); }
+};
 
 // The n-point transform (sign -1) of a kernel given for offsets -reach .. reach, each
 // offset placed at its index modulo n.
@@ -94,13 +129,24 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
     IntensityCheck check;
     const int m = 2 * n;
     const std::size_t nn = sampleCount(n);
-    // The samples at the centre of a grid twice as wide, propagated there.
-    std::vector<Complex> wide(sampleCount(m));
+    // The samples at the centre of a grid twice as wide, propagated there; the wide grid
+    // filled column by column over the thread pool (its pages touched there, not here).
+    const std::size_t mm = sampleCount(m);
+    std::unique_ptr<Complex[], FreeMemory> wideMemory(static_cast<Complex*>(std::malloc(mm * sizeof(Complex))));
+    if (!wideMemory) throw std::bad_alloc();
+    Complex* const wide = wideMemory.get();
     const int offset = m / 2 - n / 2;
-    for (int c = 0; c < n; ++c)
-        std::copy(samples.begin() + std::size_t(c) * n, samples.begin() + std::size_t(c + 1) * n,
-                  wide.begin() + std::size_t(c + offset) * m + offset);
-    spectralStep(wide.data(), wide.data(), m, 2 * size, lambda, z, Complex(1.0, 0.0));
+    parallel::forEachChunk(std::size_t(m), 8, 2.0 * m, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t c = begin; c < end; ++c) {
+            Complex* column = wide + c * m;
+            std::memset(static_cast<void*>(column), 0, m * sizeof(Complex));
+            const int from = int(c) - offset;
+            if (from >= 0 && from < n)
+                std::copy(samples.begin() + std::size_t(from) * n, samples.begin() + std::size_t(from + 1) * n,
+                          column + offset);
+        }
+    });
+    spectralStep(wide, wide, m, 2 * size, lambda, z, Complex(1.0, 0.0));
 
     // Arriving light on the field's grid (the wide result's centre), and the periodic
     // grid's result: the wide result folded onto one period (exactly what the spectral
@@ -109,12 +155,19 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
     auto wideAt = [&](int r, int c) { return wide[std::size_t(c) * m + r]; };
     auto arriving = [&](std::size_t k) { return wideAt(int(k % n) + offset, int(k / n) + offset); };
     std::vector<double> truth(nn);
-    double total = 0, inside = 0;
-    for (const Complex& v : wide) total += std::norm(v);
-    for (std::size_t k = 0; k < nn; ++k) inside += truth[k] = std::norm(arriving(k));
+    const double total = sumOverColumns(m, m, [&](int c) {
+        double sum = 0;
+        for (const Complex* v = wide + std::size_t(c) * m, *end = v + m; v < end; ++v) sum += std::norm(*v);
+        return std::pair<double, double>{sum, 0};
+    }).first;
+    const double inside = sumOverColumns(n, n, [&](int c) {
+        double sum = 0;
+        for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k) sum += truth[k] = std::norm(arriving(k));
+        return std::pair<double, double>{sum, 0};
+    }).first;
     check.outside = total > 0 ? std::max(0.0, 1 - inside / total) : 0.0;
     const std::vector<char> region = brightestRegion(truth, regionShare);
-    check.forvardError = regionError(truth, [&](std::size_t k) {
+    check.forvardError = regionError(truth, n, [&](std::size_t k) {
         const int wr = int(k % n) + offset, wc = int(k / n) + offset;
         const int orow = (wr + n) % m, oc = (wc + n) % m;
         return std::norm(wideAt(wr, wc) + wideAt(wr, oc) + wideAt(orow, wc) + wideAt(orow, oc));
@@ -129,13 +182,15 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
     }
     std::vector<Complex> error(nn);
     auto linearError = [&](const std::vector<Complex>& a) {
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r) {
-                const std::size_t k = std::size_t(c) * n + r;
-                error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
-            }
+        parallel::forEachChunk(std::size_t(n), 8, 6.0 * n, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t c = begin; c < end; ++c)
+                for (int r = 0; r < n; ++r) {
+                    const std::size_t k = c * n + r;
+                    error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
+                }
+        });
         fft::transform2d(error.data(), n, +1, -1.0);
-        return regionError(truth, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
+        return regionError(truth, n, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
     };
     check.forwardError = linearError(factors.forward);
     check.fresnelError = linearError(factors.fresnel);
