@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -107,19 +108,30 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
         const long bin = -long(exponent) * kPerOctave + std::min(kPerOctave - 1, int((1 - mantissa) * 2 * kPerOctave));
         return int(std::min<long>(bin, kPerOctave * kOctaves - 1));
     };
-    std::vector<double> sums(kPerOctave * kOctaves, 0.0);
-    double total = 0;
-    for (double v : intensity)
-        if (v > 0) {
-            sums[binOf(v)] += v;
-            total += v;
+    // Per block of samples a histogram of the power by bin, added in block order.
+    constexpr int kBins = kPerOctave * kOctaves;
+    const parallel::Split split = parallel::split(intensity.size(), 1 << 14, 8.0);
+    std::vector<double> partial(split.chunks() * kBins, 0.0);
+    std::vector<std::uint16_t> bins(intensity.size());
+    parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
+        double* sums = partial.data() + (begin / split.grain) * kBins;
+        for (std::size_t k = begin; k < end; ++k) {
+            const double v = intensity[k];
+            bins[k] = v > 0 ? std::uint16_t(binOf(v)) : std::uint16_t(kBins);
+            if (v > 0) sums[bins[k]] += v;
         }
+    });
+    std::vector<double> sums(kBins, 0.0);
+    for (std::size_t chunk = 0; chunk < split.chunks(); ++chunk)
+        for (int b = 0; b < kBins; ++b) sums[b] += partial[chunk * kBins + b];
+    double total = 0;
+    for (double sum : sums) total += sum;
     int last = 0;
-    for (double sum = 0; last < int(sums.size()); ++last) {
+    for (double sum = 0; last < kBins; ++last) {
         sum += sums[last];
         if (sum >= share * total) break;
     }
-    for (std::size_t k = 0; k < intensity.size(); ++k) region[k] = intensity[k] > 0 && binOf(intensity[k]) <= last;
+    for (std::size_t k = 0; k < intensity.size(); ++k) region[k] = bins[k] <= last;
     return region;
 }
 
