@@ -50,6 +50,8 @@ def good_args(name, n=16):
         "RWForvard": [0.1, F],
         "RWSampling": [0.1, F],
         "RWFieldFFT": [1, F],
+        "RWGrid": [F],
+        "RWPad": [32, F],
         "RWSubPhase": [ramp / ramp.max(), F],
         "RWMultPhase": [ramp / ramp.max(), F],
         "RWSubIntensity": [ramp / ramp.max(), F],

@@ -33,6 +33,9 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
     if name == "RWSpot":
         assert isinstance(result, dict) and result["centroid"].shape == (2,)
         return
+    if name == "RWGrid":
+        assert isinstance(result, dict) and isinstance(result["N"], int)
+        return
     for out in outputs:
         if isinstance(out, float):
             continue

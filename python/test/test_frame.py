@@ -52,7 +52,10 @@ COMMANDS = {
     "RWGaussHermite": (5, "expects five input arguments", "Fout=RWGaussHermite(n,m,A,w0,Fin);", [1, 2, 3, 4]),
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
-    "RWSampling": (2, "RWSampling expects two input arguments", "S = RWSampling(z,Fin);", [1]),
+    "RWSampling": (2, "RWSampling expects two input arguments and its options",
+                   "S = RWSampling(z,Fin[,'field'][,'periodic'][,'tol',t]);", [1]),
+    "RWGrid": (1, "RWGrid expects one input argument", "G = RWGrid(Fin);", []),
+    "RWPad": (2, "RWPad expects two input arguments", "Fout = RWPad(N2,Fin);", [1]),
     "RWSpot": (1, "RWSpot expects one input argument", "S = RWSpot(Fin);", []),
     "RWEncircledEnergy": (4, "RWEncircledEnergy expects one to four input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
@@ -61,6 +64,9 @@ COMMANDS = {
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
 }
+# Commands whose row above gives their fewest inputs (a call without options): the most
+# they accept.
+MOST_INPUTS = {"RWSampling": 6}
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
 ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem")]
@@ -81,9 +87,9 @@ def test_wrong_input_counts_raise_type_error_with_count_message_and_usage(name):
     fewest = COMMANDS[name][4] if len(COMMANDS[name]) > 4 else inputs
     args = good_args(name)
     assert len(args) == inputs
-    for count in sorted({0, fewest - 1, inputs + 1}):
+    for count in sorted({0, fewest - 1, MOST_INPUTS.get(name, inputs) + 1}):
         with pytest.raises(TypeError) as caught:
-            getattr(rw, name)(*(args + args)[:count])
+            getattr(rw, name)(*(args * 4)[:count])
         text = str(caught.value)
         assert text.startswith(name + ": " + message), (count, text)
         assert text.endswith("usage: " + usage), text

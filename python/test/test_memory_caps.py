@@ -10,10 +10,10 @@ import textwrap
 
 import pytest
 
-LEVELS = [0, 1, 2.3, 6]
-# Commands whose work memory (RWForward onto 64 samples: its tables of n x N) may fit in
-# the slack of the lowest cap when the host makes no copy of the output.
-SMALL_WORK = {"RWForward"}
+LEVELS = [0, 1, 2.3, 6, 12]
+# Commands whose work memory (RWForward onto 64 samples: its tables of n x N; RWPhaseUnwrap's
+# real planes) may fit in the address space the process holds free at the lowest cap.
+SMALL_WORK = {"RWForward", "RWPhaseUnwrap"}
 
 CHILD = textwrap.dedent("""
     import resource, sys

@@ -234,3 +234,39 @@ def test_interpolation_onto_the_same_grid_returns_the_field():
     same = rw.RWInterpol(0.01, 32, 0, 0, 0, 1, F)
     inner = (slice(1, -1), slice(1, -1))  # the border of the input grid counts as outside
     assert np.max(np.abs(samples(same)[inner] - samples(F)[inner])) < 1e-12
+
+
+def test_grid_reports_positions_and_the_frequencies_of_the_transform():
+    n, size = 64, 0.01
+    F = rw.RWTilt(3 * LAM / size, -5 * LAM / size, rw.RWBegin(size, LAM, n))
+    G = rw.RWGrid(F)
+    assert type(G["N"]) is int and type(G["fft_count"]) is int and G["N"] == n
+    assert G["x"].shape == G["y"].shape == G["fx"].shape == G["fy"].shape == (n,)
+    assert np.array_equal(G["x"], (np.arange(n) - n // 2) * (size / n))
+    assert G["spacing"] == size / n and G["cell"] == size / (n - 1)
+    assert G["spherical"] is False and G["spectral"] is False
+    S = np.abs(samples(rw.RWFieldFFT(1, F)))
+    r, c = np.unravel_index(np.argmax(S), S.shape)
+    assert np.allclose([G["fx"][c], G["fy"][r]], [-3 / size, 5 / size])  # phase -k (x tx + y ty)
+
+
+def test_pad_copies_samples_exactly_about_the_centre():
+    rng = np.random.default_rng(3)
+    F = field_of(rng.normal(size=(16, 16)) + 1j * rng.normal(size=(16, 16)))
+    P = rw.RWPad(32, F)
+    assert P.shape == (32, 33) and P[0, 32].real == 0.02
+    assert np.array_equal(P[8:24, 8:24], samples(F))
+    assert np.count_nonzero(P[:, :32]) == 256
+    assert np.array_equal(rw.RWPad(16, P), F)
+    with pytest.raises(rw.RaywrightError, match="RWPad: N2 must be an even whole number of at least 8."):
+        rw.RWPad(11, F)
+
+
+def test_sampling_reports_counts_as_integers_and_takes_its_options():
+    F = rw.RWGaussAperture(0.01 / 16, 0, 0, 1, rw.RWBegin(0.01, LAM, 64))
+    S = rw.RWSampling(3, F)
+    assert type(S["suggested_n"]) is int and S["judged"] == "intensity" and S["forward_ok"] is True
+    T = rw.RWSampling(3, F, "tol", 0.01, "field", "periodic")
+    assert (T["judged"], T["tolerance"], T["periodic"], T["forward_ok"]) == ("field", 0.01, True, False)
+    with pytest.raises(rw.RaywrightError, match="RWSampling: Options must be 'field', 'periodic' or 'tol'"):
+        rw.RWSampling(3, F, "fields")

@@ -624,21 +624,24 @@ const CommandInfo kCommands[] = {
      "\tFout             = the output field\n\n"
      "****************************************************************************************************\n\n"},
     // Added beside the forty.
-    {"RWSampling", 2, 1,
-     "RWSampling expects two input arguments",
+    {"RWSampling", 6, 1,
+     "RWSampling expects two input arguments and its options",
      "RWSampling expects at most one output argument",
      scalarArgs({0}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWSampling tells whether the grid suits propagating the field a distance.\n\n"
      "\tUSAGE:\n"
-     "\tS = RWSampling(z,Fin);\n\n"
+     "\tS = RWSampling(z,Fin[,'field'][,'periodic'][,'tol',t]);\n\n"
      "\twith:\n"
      "\tz   = propagation distance\n"
      "\tFin = input field\n"
+     "\t'field'    = judge the whole complex field, not the intensity where the light is\n"
+     "\t'periodic' = the field is one period of a periodic object\n"
+     "\tt   = tolerance on the relative error (default 0.03)\n"
      "\tS   = report (printed when no output is requested)\n"
      "*****************************************************\n\n",
-     true},
+     true, 2},
     {"RWSpot", 1, 1,
      "RWSpot expects one input argument",
      "RWSpot expects at most one output argument",
@@ -732,6 +735,33 @@ const CommandInfo kCommands[] = {
      "\tP       = power after each run (needs repeats)\n"
      "*****************************************************\n\n",
      false, 2, 1},
+    {"RWGrid", 1, 1,
+     "RWGrid expects one input argument",
+     "RWGrid expects one output argument",
+     0, false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWGrid describes the grid of the field in physical units.\n\n"
+     "\tUSAGE:\n"
+     "\tG = RWGrid(Fin);\n\n"
+     "\twith:\n"
+     "\tFin = input field\n"
+     "\tG   = sizes, spacings, positions x and y, frequencies fx and fy\n"
+     "*****************************************************\n\n"},
+    {"RWPad", 2, 1,
+     "RWPad expects two input arguments",
+     "RWPad expects one output argument",
+     scalarArgs({0}), false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWPad puts the field on N2 samples of the same spacing.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWPad(N2,Fin);\n\n"
+     "\twith:\n"
+     "\tN2   = new grid dimension (zeros around, or the centre kept)\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

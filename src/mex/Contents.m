@@ -38,6 +38,10 @@
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
 %
+% The grid
+%   RWGrid                - The grid of a field in physical units: positions, spacings, frequencies.
+%   RWPad                 - The same field on more or fewer samples of the same spacing.
+%
 % Sampling advice
 %   RWSampling            - Tells whether the grid suits propagating a field over a distance.
 %

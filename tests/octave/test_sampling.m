@@ -1,12 +1,110 @@
-% RWSampling: its advice is predictive. Over a table of set-ups each propagator is
-% compared with an accurate reference (the closed-form Gaussian beam, the Fresnel-integral
-% field of a rectangle, a disc on a grid four times finer and four times wider); where
-% the advisor says ok the relative L2 error over the grid is at most 0.05, where the
-% error exceeds 0.2 it does not say ok, and where the error is below 0.01 with the light
-% well inside the grid it says ok.
+% RWSampling: its advice is predictive, for both of its judgements. Over tables of set-ups
+% each propagator is compared with an accurate reference (the closed-form Gaussian beam,
+% the Fresnel-integral field of a rectangle, the Airy pattern, the same set-up on a grid
+% four times finer and four times wider); where the advisor says ok the measured error is
+% at most 5/3 of the tolerance, where it exceeds 0.2 it does not say ok, and where it is
+% below a third of the tolerance with the light well inside the grid it says ok. The
+% field judgement ('field') measures the relative L2 error of the complex field over the
+% grid; the intensity judgement (the default) the relative L2 error of the intensity over
+% the brightest samples holding 99% of the reference's power on the grid, or the power
+% beyond the grid's edge, whichever is larger. Followed, its suggestions work.
 
 %!function [x, y] = grid_xy (n, L, spacing)
 %!  [x, y] = meshgrid (((0:n-1) - floor (n / 2)) * spacing);
+%!endfunction
+
+%!function e = intensity_error (G, U)
+%!  ## Relative L2 error of the intensity over the brightest samples of the reference U
+%!  ## holding 99% of its power on the grid.
+%!  I0 = abs (U).^2;
+%!  I1 = abs (G).^2;
+%!  s = sort (I0(:), 'descend');
+%!  c = cumsum (s);
+%!  R = I0 >= s(find (c >= 0.99 * c(end), 1));
+%!  e = norm (I1(R) - I0(R)) / norm (I0(R));
+%!endfunction
+
+%!function F = grating (F, d)
+%!  ## An amplitude grating 0.5 (1 + cos(2 pi x / d)) along x: exactly periodic on a grid
+%!  ## that holds whole periods.
+%!  n = rows (F);
+%!  x = ((0:n-1) - floor (n / 2)) * real (F(1, end)) / n;
+%!  F = RWMultIntensity (repmat ((0.5 * (1 + cos (2 * pi * x / d))).^2, n, 1), F);
+%!endfunction
+
+%!function F = resonator_mode (F, a, Rm, d, trips)
+%!  ## The mode of a plane-concave resonator (flat mirror, length d, concave mirror of
+%!  ## radius Rm behind a circular aperture of radius a) after `trips` round trips.
+%!  for k = 1:trips
+%!    F = RWForvard (d, RWCircAperture (a, 0, 0, RWLens (Rm / 2, 0, 0, RWForvard (d, F))));
+%!    [F, ~] = RWNormal (F);
+%!  end
+%!endfunction
+
+%!function [U, Ubig, window] = reference (c, F, z, L)
+%!  ## The set-up on a grid four times finer and four times wider (periodic: finer only;
+%!  ## 'samples': the field's own samples, four times wider), propagated by RWForvard;
+%!  ## U at the samples of F's grid, Ubig all of it, window F's grid within it. Its scale
+%!  ## and phase are fitted to F's samples (a resonator's mode has its own).
+%!  n = rows (F);
+%!  switch (c.reference)
+%!    case 'periodic'
+%!      B = c.build (L, 4 * n); idx = 4 * (0:n-1) + 1;
+%!    case 'samples'
+%!      B = RWPad (4 * n, F); idx = (0:n-1) + 3 * n / 2 + 1;
+%!    otherwise
+%!      B = c.build (4 * L, 16 * n); idx = 4 * (0:n-1) + 6 * n + 1;
+%!  end
+%!  A = B(idx, idx);
+%!  alpha = (A(:)' * reshape (F(:, 1:n), [], 1)) / (A(:)' * A(:));
+%!  G = RWForvard (z, B);
+%!  Ubig = alpha * G(:, 1:end-1);
+%!  U = Ubig(idx, idx);
+%!  window = idx(1):idx(end);
+%!endfunction
+
+%!function m = measured (G, U, Ubig, window, periodic)
+%!  ## The two measured errors of an output G: the field's relative L2 error over the
+%!  ## grid; the intensity's over the brightest 99%, or the reference's power beyond the
+%!  ## grid if larger (none for a periodic object).
+%!  n = rows (U);
+%!  m.field = norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro');
+%!  m.outside = 0;
+%!  if (! periodic)
+%!    m.outside = max (0, 1 - sum (sum (abs (Ubig(window, window)).^2)) / sum (abs (Ubig(:)).^2));
+%!  end
+%!  m.intensity = max (intensity_error (G(:, 1:n), U), m.outside);
+%!endfunction
+
+%!function c = set_up_case (name, n, z, build, reference)
+%!  c = struct ('name', name, 'n', n, 'z', z, 'build', build, 'reference', reference);
+%!endfunction
+
+%!function cases = setup_table ()
+%!  ## Hard apertures and slits at Fresnel numbers 0.5 to 50, coarse and fine grids, a lens
+%!  ## to its focus, a resonator's mode, a grating with and without 'periodic', Gaussian
+%!  ## beams short and long. Lengths are absolute: the same set-up on any grid.
+%!  lambda = 1e-6; a = 0.01 / 8;
+%!  nf = @(NF) a^2 / (lambda * NF);
+%!  B = @(L, n) RWBegin (L, lambda, n);
+%!  disc = @(L, n) RWCircAperture (a, 0, 0, B(L, n));
+%!  square = @(L, n) RWRectAperture (2 * a, 2 * a, 0, 0, 0, B(L, n));
+%!  slit = @(L, n) RWRectAperture (2 * a, 0.005, 0, 0, 0, B(L, n));
+%!  gauss = @(w) @(L, n) RWGaussAperture (w, 0, 0, 1, B(L, n));
+%!  talbot = 2 * (0.01 / 8)^2 / lambda;
+%!  e = 0.01 / 128;   # half a cell of the 64-sample grid: a cut along the edges of its cells
+%!  cases = [set_up_case('disc', 64, nf(0.5), disc, 'fine'), set_up_case('disc', 64, nf(5), disc, 'fine'), ...
+%!           set_up_case('disc', 64, nf(50), disc, 'fine'), set_up_case('disc', 128, nf(5), disc, 'fine'), ...
+%!           set_up_case('disc', 32, nf(5), disc, 'fine'), ...
+%!           set_up_case('square', 64, nf(0.5), square, 'fine'), set_up_case('square', 64, nf(5), square, 'fine'), ...
+%!           set_up_case('square', 64, nf(50), square, 'fine'), ...
+%!           set_up_case('slit', 64, nf(1), slit, 'fine'), set_up_case('slit', 64, nf(10), slit, 'fine'), ...
+%!           set_up_case('focus', 64, 0.5, @(L, n) RWLens (0.5, 0, 0, RWCircAperture (2 * a, 0, 0, B(L, n))), 'fine'), ...
+%!           set_up_case('mode', 64, 0.3, @(L, n) resonator_mode (B(L, n), 1.5 * a, 2, 0.3, 40), 'samples'), ...
+%!           set_up_case('grating', 64, talbot, @(L, n) grating (B(L, n), 0.01 / 8), 'periodic'), ...
+%!           set_up_case('grating', 64, talbot / 4, @(L, n) RWRectAperture (0.01, 0.01, -e, -e, 0, grating (B(L, n), 0.01 / 8)), 'fine'), ...
+%!           set_up_case('gauss', 64, 0.05, gauss(0.01 / 16), 'fine'), set_up_case('gauss', 64, 3, gauss(0.01 / 16), 'fine'), ...
+%!           set_up_case('gauss', 32, 0.2, gauss(0.01 / 40), 'fine'), set_up_case('gauss', 128, 0.2, gauss(0.01 / 16), 'fine')];
 %!endfunction
 
 %!function U = gauss_beam (z, w, f, lambda, x, y)
@@ -100,7 +198,7 @@
 %!   z = c.zr * zc(n);
 %!   [F, U] = set_up (c, L, lambda, z);
 %!   keep = F + 0;
-%!   S = RWSampling (z, F);
+%!   S = RWSampling (z, F, 'field');
 %!   assert (isequal (F, keep));
 %!   results = {RWForvard(z, F), RWFresnel(z, F), ...
 %!              RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};  # it leaves out exp(ikz)
@@ -138,14 +236,14 @@
 %! ## the suggested grid (same beam, same spacing or finer), is then judged ok and is.
 %! L = 0.01; lambda = 1e-6; n = 64; w = 2 * L / n; z = 4 * L^2 / (n * lambda);
 %! [x, y] = grid_xy (n, L, L / n);
-%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda));
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, Inf, lambda, x, y), L, lambda), 'field');
 %! assert (! S.forvard_ok && S.leaves_grid);
 %! assert (S.suggested_size > L);
 %! assert (S.suggested_size / S.suggested_n <= L / n * (1 + 1e-12));
 %! m = S.suggested_n;
 %! [x, y] = grid_xy (m, S.suggested_size, S.suggested_size / m);
 %! F = rw_field (gauss_beam (0, w, Inf, lambda, x, y), S.suggested_size, lambda);
-%! T = RWSampling (z, F);
+%! T = RWSampling (z, F, 'field');
 %! assert (T.forvard_ok && ! T.leaves_grid);
 %! G = RWForvard (z, F);
 %! U = gauss_beam (z, w, Inf, lambda, x, y);
@@ -160,7 +258,7 @@
 %! L = 0.01; lambda = 1e-6; n = 64; zc = L^2 / (n * lambda);
 %! w = 10 * L / n; f = 0.25 * zc; z = 0.2 * zc;
 %! [x, y] = grid_xy (n, L, L / n);
-%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda));
+%! S = RWSampling (z, rw_field (gauss_beam (0, w, f, lambda, x, y), L, lambda), 'field');
 %! assert (! (S.forvard_ok || S.fresnel_ok || S.forward_ok));
 %! assert (S.focus_distance, f, 0.02 * f);
 %! assert (! isempty (strfind (S.suggestion, 'RWLensForvard')));
@@ -181,17 +279,22 @@
 %! keep = F + 0;
 %! S = RWSampling (4, F);
 %! assert (isequal (F, keep));
-%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'forvard_ok', 'fresnel_ok', ...
-%!   'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', 'forvard_error', ...
-%!   'fresnel_error', 'forward_error', 'leaves_grid', 'lost_fraction', 'extent', ...
-%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_size', ...
-%!   'suggested_n', 'note'});
+%! assert (fieldnames (S)', {'spacing', 'critical_distance', 'judged', 'tolerance', 'periodic', ...
+%!   'forvard_ok', 'fresnel_ok', 'forward_ok', 'forvard_reason', 'fresnel_reason', 'forward_reason', ...
+%!   'forvard_intensity_error', 'fresnel_intensity_error', 'forward_intensity_error', ...
+%!   'forvard_intensity_ok', 'fresnel_intensity_ok', 'forward_intensity_ok', ...
+%!   'forvard_error', 'fresnel_error', 'forward_error', 'forvard_field_ok', 'fresnel_field_ok', ...
+%!   'forward_field_ok', 'leaves_grid', 'lost_fraction', 'wrapped_fraction', 'extent', ...
+%!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_call', ...
+%!   'suggested_error', 'suggested_memory_mib', 'suggested_size', 'suggested_n', 'note'});
+%! assert ([S.tolerance, S.periodic], [0.03, false]);
+%! assert (S.judged, 'intensity');
 %! assert (S.spacing, 0.01 / 64, 1e-18);
 %! assert (S.critical_distance, 0.01^2 / (64 * 1e-6), 1e-12);
-%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid'}
+%! for name = {'forvard_ok', 'fresnel_ok', 'forward_ok', 'leaves_grid', 'forvard_field_ok', 'forvard_intensity_ok'}
 %!   assert (islogical (S.(name{1})) && isscalar (S.(name{1})), name{1});
 %! end
-%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion'}
+%! for name = {'forvard_reason', 'fresnel_reason', 'forward_reason', 'suggestion', 'suggested_call'}
 %!   assert (ischar (S.(name{1})) && rows (S.(name{1})) == 1, name{1});
 %! end
 %! assert (S.forvard_ok && ! S.leaves_grid);
@@ -302,18 +405,162 @@
 %!     continue;
 %!   end
 %!   xc = x0 + lambda * z * f0;
-%!   U = (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
+%!   after = @(x, y) (q0 / (q0 + z)) * exp (1i * pi * ((x - xc).^2 + y.^2) / (lambda * (q0 + z)) ...
 %!       + 2i * pi * f0 * x - 1i * pi * lambda * z * f0^2 + 1i * 6.283185308 * z / lambda);
+%!   U = after (x, y);
 %!   F = rw_field (U0, L, lambda);
-%!   S = RWSampling (z, F);
+%!   S = RWSampling (z, F, 'field');
+%!   T = RWSampling (z, F);
 %!   results = {RWForvard(z, F), RWFresnel(z, F), RWForward(z, L, n, F) * exp(1i * 6.283185308 * z / lambda)};
 %!   err = cellfun (@(G) norm (G(:, 1:n) - U, 'fro') / norm (U, 'fro'), results);
+%!   outside = max (0, 1 - sum (abs (U(:)).^2) / sum (sum (abs (after (xw, yw)).^2)));
+%!   err_i = cellfun (@(G) max (intensity_error (G(:, 1:n), U), outside), results);
 %!   ok = [S.forvard_ok, S.fresnel_ok, S.forward_ok];
+%!   ok_i = [T.forvard_ok, T.fresnel_ok, T.forward_ok];
 %!   inner = abs ((0:n-1) - floor (n / 2)) < 0.4 * n;
 %!   inside = 1 - sum (sum (abs (U(inner, inner)).^2)) / sum (abs (U(:)).^2) < 1e-4;
 %!   where = sprintf ('N = %d, %.1f cells, z = %.3g z_c, x0 = %.2f, f0 = %.0f, lens %.3g', n, cells, zr, x0, f0, lens);
 %!   assert (! any (ok & err > 0.05), where);
 %!   assert (! any (! ok & err < 0.01 & inside), where);
+%!   assert (! any (ok_i & err_i > 0.05), ['intensity: ' where]);
+%!   assert (! any (! ok_i & err_i < 0.01 & inside), ['intensity: ' where]);
 %!   judged += 1;
 %! end
 %! assert (judged > 100);
+
+%!test
+%! ## Both judgements over the table of set-ups, each propagator against the same set-up
+%! ## four times finer and wider. Printed: measured and predicted errors and verdicts.
+%! L = 0.01; lambda = 1e-6; tol = 0.03;
+%! names = {'RWForvard', 'RWFresnel', 'RWForward'};
+%! printf ('\n  %-8s %4s %8s | %-9s | intensity: measured predicted ok | field: measured predicted ok\n', ...
+%!         'set-up', 'N', 'z', 'command');
+%! for c = setup_table ()
+%!   F = c.build (L, c.n);
+%!   periodic = strcmp (c.reference, 'periodic');
+%!   opts = {};
+%!   if (periodic)
+%!     opts = {'periodic'};
+%!   end
+%!   S = RWSampling (c.z, F, opts{:});
+%!   T = RWSampling (c.z, F, opts{:}, 'field');
+%!   [U, Ubig, window] = reference (c, F, c.z, L);
+%!   outs = {RWForvard(c.z, F), RWFresnel(c.z, F), RWForward(c.z, L, c.n, F) * exp(1i * 6.283185308 * c.z / lambda)};
+%!   for p = 1:3
+%!     m = measured (outs{p}, U, Ubig, window, periodic && p == 1);
+%!     key = lower (names{p}(3:end));
+%!     ok_i = S.([key '_ok']); ok_f = T.([key '_ok']);
+%!     assert (ok_i, S.([key '_intensity_ok']));
+%!     assert (ok_f, T.([key '_field_ok']));
+%!     printf ('  %-8s %4d %8.3g | %-9s | %8.4f %8.4f %d | %8.4f %8.4f %d\n', c.name, c.n, c.z, names{p}, ...
+%!             m.intensity, S.([key '_intensity_error']), ok_i, m.field, T.([key '_error']), ok_f);
+%!     where = sprintf ('%s, %s, N = %d, z = %g', names{p}, c.name, c.n, c.z);
+%!     inside = m.outside < 1e-4;
+%!     for j = {{ok_i, m.intensity, 'intensity'}, {ok_f, m.field, 'field'}}
+%!       [ok, e, what] = j{1}{:};
+%!       assert (! ok || e <= 5 / 3 * tol, sprintf ('%s: says ok, measured %.3f: %s', what, e, where));
+%!       assert (e <= 0.2 || ! ok, sprintf ('%s: measured %.3f said ok: %s', what, e, where));
+%!       assert (ok || e >= tol / 3 || ! inside, sprintf ('%s: measured %.4f not said ok: %s', what, e, where));
+%!     end
+%!   end
+%!   if (periodic)   # they do not treat the field as periodic, and say so
+%!     assert (S.forvard_ok && ! S.fresnel_ok && ! S.forward_ok && ! T.fresnel_ok);
+%!     assert (! isempty (strfind (S.fresnel_reason, 'periodic')) && ! isempty (strfind (T.forward_reason, 'periodic')));
+%!     assert (S.wrapped_fraction, 0);
+%!     assert (! RWSampling (c.z, F).forvard_ok);   # without 'periodic' the finite piece wraps
+%!   end
+%! end
+
+%!test
+%! ## Followed, the suggestions work: a padded grid, a finer grid; run, the measured
+%! ## error is within the tolerance or the error the report said it leaves. (Hard edges
+%! ## across much of the grid, the square hole and the cut grating, are left out: after
+%! ## padding the error that remains there is their edges' own sampling, placed to a
+%! ## cell, which the samples cannot show; their verdict on the first grid is right.)
+%! L = 0.01; lambda = 1e-6; tol = 0.03;
+%! table = setup_table ();
+%! followed = 0;
+%! spread = set_up_case ('gauss', 64, 12, @(L, n) RWGaussAperture (0.01 / 16, 0, 0, 1, RWBegin (L, lambda, n)), 'fine');
+%! for c = [table([1 17]), spread]   # a disc at NF 0.5, a coarse beam, a beam spreading past the edge
+%!   F = c.build (L, c.n);
+%!   S = RWSampling (c.z, F);
+%!   assert (! S.forvard_ok);
+%!   m = S.suggested_n;
+%!   size2 = S.suggested_size;
+%!   if (! isempty (strfind (S.suggested_call, 'RWPad')))
+%!     assert (S.suggested_call, sprintf ('G = RWForvard(%.3g, RWPad(%d, F))', c.z, m));
+%!     assert (abs (size2 / m - L / c.n) < 1e-15);
+%!     G = RWForvard (c.z, RWPad (m, F));
+%!   else
+%!     assert (strncmp (S.suggested_call, sprintf ('F = RWBegin(%.3g, %.3g, %d)', size2, lambda, m), 20));
+%!     G = RWForvard (c.z, c.build (size2, m));
+%!   end
+%!   assert (S.suggested_memory_mib, 4 * m^2 * 16 / 2^20);
+%!   assert (! isempty (strfind (S.suggestion, sprintf ('%.0f MiB', S.suggested_memory_mib))));
+%!   ## The reference: the set-up r times finer than the suggested grid, twice as wide.
+%!   r = 4 - 2 * (m > 512);
+%!   B = c.build (2 * size2, 2 * r * m);
+%!   Ubig = RWForvard (c.z, B)(:, 1:end-1);
+%!   idx = r * (0:m-1) + r * m / 2 + 1;
+%!   U = Ubig(idx, idx);
+%!   e = measured (G, U, Ubig, idx(1):idx(end), false);
+%!   printf ('  followed %s (N = %d, z = %.3g): %s: measured %.4f, predicted %.4f\n', c.name, c.n, c.z, ...
+%!           S.suggested_call, e.intensity, S.suggested_error);
+%!   assert (e.intensity <= 5 / 3 * max (tol, S.suggested_error), c.name);
+%!   followed += 1;
+%! end
+%! assert (followed, 3);
+
+%!test
+%! ## The README's tour: the focal spot is right (the Airy pattern's intensity), the whole
+%! ## field is not (the light diffracted by the hole's edge wraps around).
+%! n = 512; L = 0.01; lambda = 1e-6; a = 0.001; f = 1;
+%! F = RWLens (f, 0, 0, RWCircAperture (a, 0, 0, RWBegin (L, lambda, n)));
+%! S = RWSampling (1, F);
+%! T = RWSampling (1, F, 'field');
+%! assert (S.forvard_ok && ! T.forvard_ok);
+%! assert (strncmp (S.forvard_reason, 'ok: a finer or wider grid changes the intensity by about ', 57));
+%! [x, y] = meshgrid (((0:n-1) - n / 2) * L / n);
+%! v = 2 * pi * a * hypot (x, y) / (lambda * f);
+%! airy = ones (n);
+%! airy(v > 0) = (2 * besselj (1, v(v > 0)) ./ v(v > 0)).^2;
+%! power = sum (sum (abs (F(:, 1:n)).^2));
+%! I0 = airy * (power * (pi * a^2 / (lambda * f))^2 / (pi * a^2)) * (L / n)^2;   # |U|^2 at the samples
+%! G = RWForvard (1, F);
+%! e = intensity_error (G(:, 1:n), sqrt (I0));
+%! outside = 1 - sum (I0(:)) / power;   # the Airy pattern's power beyond the grid
+%! assert (max (e, outside) <= 5 / 3 * S.tolerance);
+%! assert (abs (S.forvard_intensity_error - e) < 0.01 && abs (S.lost_fraction - outside) < 0.015);
+
+%!test
+%! ## The options: a tighter tolerance turns ok into not ok, 'field' and 'periodic' are
+%! ## reported, any order; bad options are refused clearly.
+%! F = RWGaussAperture (0.01 / 16, 0, 0, 1, RWBegin (0.01, 1e-6, 64));
+%! S = RWSampling (3, F);                 # RWForward: 2.4% on the intensity
+%! assert (S.forward_ok && ! RWSampling (3, F, 'tol', 0.01).forward_ok);
+%! T = RWSampling (3, F, 'tol', 0.01, 'field', 'periodic');
+%! assert ({T.judged, T.tolerance, T.periodic}, {'field', 0.01, true});
+%! assert (isequaln (T, RWSampling (3, F, 'periodic', 'field', 'tol', 0.01)));
+%! assert (isequal (S.forward_error, T.forward_error));   # the field's predicted error is the same
+%! cases = {{3, F, 'fields'}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.';
+%!          {3, F, 2}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.';
+%!          {3, F, 'tol'}, 'The tolerance after ''tol'' must be a real number between 0 and 1.';
+%!          {3, F, 'tol', 0}, 'The tolerance after ''tol'' must be a real number between 0 and 1.';
+%!          {3, F, 'tol', 1}, 'The tolerance after ''tol'' must be a real number between 0 and 1.';
+%!          {3, F, 'tol', [0.1 0.2]}, 'The tolerance after ''tol'' must be a real number between 0 and 1.';
+%!          {3, F, 'tol', 'a'}, 'The tolerance after ''tol'' must be a real number between 0 and 1.';
+%!          {3, F, 'tol', NaN}, 'The tolerance after ''tol'' must be a real number between 0 and 1.'};
+%! for k = 1:rows (cases)
+%!   rw_assert_error (@() RWSampling (cases{k, 1}{:}), cases{k, 2});
+%! end
+
+%!test
+%! ## A grid that does not fit in this machine's memory is never suggested: a narrow beam
+%! ## over a distance that would need thousands of grids' widths gets the largest that
+%! ## fits, the error it leaves, and another route.
+%! F = RWGaussAperture (0.0002, 0, 0, 1, RWBegin (0.01, 1e-6, 512));
+%! S = RWSampling (2000, F);
+%! total = str2double (regexp (fileread ('/proc/meminfo'), 'MemTotal:\s*(\d+)', 'tokens', 'once'){1}) * 1024;
+%! assert (! S.forvard_ok);
+%! assert (S.suggested_memory_mib * 2^20 <= total / 2 + 1);
+%! assert (! isempty (strfind (S.suggestion, 'RWForward(')));

@@ -102,7 +102,11 @@
 %!    'RWSystem', {{{'RWLens', 'a', 0, 0}}, F}, 'step 1 (RWLens): Input must be real scalar.'
 %!    'RWSystem', {{{'RWForvard', 0.1}, {'RWFoo'}}, F}, 'step 2 (RWFoo): No such command.'
 %!    'RWSystem', {{{'RWForvard', 0.1}, {'RWLensForvard', 1, 0.5}, {'RWLens', 1, 0, 0}}, F, 3}, 'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'
-%!    'RWSystem', {{{'RWLens', 1, 0, 0}}, S}, 'step 1 (RWLens): No spherical coordinates allowed. Use RWConvert first'};
+%!    'RWSystem', {{{'RWLens', 1, 0, 0}}, S}, 'step 1 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%!    'RWPad', {9, F}, 'N2 must be an even whole number of at least 8.'
+%!    'RWSampling', {0.1, F, 'tol', 2}, 'The tolerance after ''tol'' must be a real number between 0 and 1.'
+%!    'RWSampling', {0.1, F, 'fields'}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.'
+%!    'RWPad', {2e9, F}, '*'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'

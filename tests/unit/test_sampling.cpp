@@ -29,6 +29,14 @@ constexpr double kSize = 0.01, kLambda = 1e-6;
 
 double criticalDistance(int n) { return kSize * kSize / (n * kLambda); }
 
+// The advice with its verdicts and reasons on the whole complex field (the field errors
+// are what these tests compute).
+rw::SamplingReport fieldAdvice(double z, const rw::FieldIn& in) {
+    rw::SamplingOptions options;
+    options.judgeField = true;
+    return rw::adviseSampling(z, in, options);
+}
+
 // exp(-((x - x0)^2 + y^2)/w^2) with a tilt exp(2 pi i f0 x) and a lens phase of focal
 // length f (0: none).
 OwnedField beam(int n, double w, double x0 = 0, double f0 = 0, double f = 0, double size = kSize) {
@@ -53,7 +61,7 @@ Complex gaussianAfter(double z, double w, double x, double y) {
 
 TEST(Sampling, GridNumbers) {
     const OwnedField f = beam(64, kSize / 8);
-    const rw::SamplingReport s = rw::adviseSampling(0.3, f.in());
+    const rw::SamplingReport s = fieldAdvice(0.3, f.in());
     EXPECT_DOUBLE_EQ(s.spacing, kSize / 64);
     EXPECT_NEAR(s.criticalDistance, kSize * kSize / (64 * kLambda), 1e-15);
     EXPECT_EQ(s.suggestedN, 64);
@@ -75,7 +83,7 @@ TEST(Sampling, LightMovesWithItsSpatialFrequency) {
         SCOPED_TRACE(c.x0);
         SCOPED_TRACE(c.shift);
         const double z = c.shift * kSize / (kLambda * f0);
-        const rw::SamplingReport s = rw::adviseSampling(z, beam(n, w, c.x0 * kSize, f0).in());
+        const rw::SamplingReport s = fieldAdvice(z, beam(n, w, c.x0 * kSize, f0).in());
         EXPECT_EQ(s.leavesGrid, c.leaves);
         EXPECT_EQ(s.forvard.ok, !c.leaves);
         // 99.9% of a Gaussian's power lies within 1.645 w(z) of its centre on each axis;
@@ -92,15 +100,15 @@ TEST(Sampling, FindsTheFocusOfALensPhase) {
     const int n = 128;
     for (double f : {0.8, 3.0, -2.0}) {
         SCOPED_TRACE(f);
-        const rw::SamplingReport s = rw::adviseSampling(0.1, beam(n, kSize / 8, 0.001, 0, f).in());
+        const rw::SamplingReport s = fieldAdvice(0.1, beam(n, kSize / 8, 0.001, 0, f).in());
         EXPECT_NEAR(s.focusDistance, f, 1e-3 * std::fabs(f));
     }
     // Beyond a focus the light that converged spreads again; before it, it shrinks.
     const OwnedField focusing = beam(n, kSize / 8, 0, 0, 0.8);
-    EXPECT_LT(rw::adviseSampling(0.7, focusing.in()).predictedExtent,
-              0.5 * rw::adviseSampling(0.7, focusing.in()).extent);
-    EXPECT_FALSE(rw::adviseSampling(0.7, focusing.in()).leavesGrid);
-    EXPECT_EQ(rw::adviseSampling(0, beam(n, kSize / 8).in()).focusDistance, INFINITY);
+    EXPECT_LT(fieldAdvice(0.7, focusing.in()).predictedExtent,
+              0.5 * fieldAdvice(0.7, focusing.in()).extent);
+    EXPECT_FALSE(fieldAdvice(0.7, focusing.in()).leavesGrid);
+    EXPECT_EQ(fieldAdvice(0, beam(n, kSize / 8).in()).focusDistance, INFINITY);
 }
 
 TEST(Sampling, ForwardErrorIsTheShorterDistanceOfItsSpacing) {
@@ -119,7 +127,7 @@ TEST(Sampling, ForwardErrorIsTheShorterDistanceOfItsSpacing) {
                 diff += std::norm(u - gaussianAfter(shorter, w, x, y));
                 norm += std::norm(u);
             }
-        const rw::SamplingReport s = rw::adviseSampling(z, beam(n, w).in());
+        const rw::SamplingReport s = fieldAdvice(z, beam(n, w).in());
         EXPECT_NEAR(s.forward.predictedError, std::sqrt(diff / norm), 0.1 * std::sqrt(diff / norm));
     }
 }
@@ -144,7 +152,7 @@ TEST(Sampling, PredictsTheErrorsOfTheCellPropagators) {
         SCOPED_TRACE(c.zr);
         const double w = c.cells * kSize / n, z = c.zr * criticalDistance(n);
         const OwnedField f = beam(n, w);
-        const rw::SamplingReport s = rw::adviseSampling(z, f.in());
+        const rw::SamplingReport s = fieldAdvice(z, f.in());
         auto actualError = [&](const Propagate& propagate) {
             OwnedOutput out(f.in());
             propagate(f.in(), z, out.view);
@@ -186,7 +194,7 @@ TEST(Sampling, FresnelLosesLightThatTravelsBeyondItsReach) {
         }
         const bool lost = after < 0.5 * before;
         EXPECT_EQ(lost, travel > 0.5);
-        const rw::SamplingReport s = rw::adviseSampling(z, f.in());
+        const rw::SamplingReport s = fieldAdvice(z, f.in());
         EXPECT_TRUE(s.forvard.ok);
         EXPECT_EQ(s.fresnel.reason.find("reach") != std::string::npos, lost) << s.fresnel.reason;
         if (lost) {
@@ -200,7 +208,7 @@ TEST(Sampling, FresnelCutKernelLightOfStationaryPhaseSize) {
     // the kernel's cut ends: relative size sqrt(2 lambda z) / (2 pi R), R = N/2 cells.
     const int n = 256;
     const double z = 3 * criticalDistance(n);
-    const rw::SamplingReport s = rw::adviseSampling(z, beam(n, kSize / 10).in());
+    const rw::SamplingReport s = fieldAdvice(z, beam(n, kSize / 10).in());
     const double reach = (n / 2) * kSize / (n - 1);
     const double cut = std::sqrt(2 * kLambda * z) / (2 * kPi * reach);
     EXPECT_GE(s.fresnel.predictedError, cut);
@@ -220,7 +228,7 @@ TEST(Sampling, BeyondBandPowerOfAHardEdge) {
             for (int r = n / 2 - half; r <= n / 2 + half; ++r) f.at(r, c) = 1;
         const double a = (2 * half + 1) * kSize / n, fN = n / (2 * kSize);
         const double beyond = 2 / (kPi * kPi * a * fN);
-        const rw::SamplingReport s = rw::adviseSampling(0.05 * criticalDistance(n), f.in());
+        const rw::SamplingReport s = fieldAdvice(0.05 * criticalDistance(n), f.in());
         EXPECT_GT(s.forvard.predictedError * s.forvard.predictedError, 0.5 * beyond);
         EXPECT_LT(s.forvard.predictedError * s.forvard.predictedError, 1.5 * beyond);
         EXPECT_FALSE(s.forvard.ok);
@@ -237,7 +245,7 @@ TEST(Sampling, NothingIsOkWhenTheLightLeavesTheGrid) {
     const double f0 = 3000;
     for (auto [z, tilt] : {std::pair{kSize / (kLambda * f0), f0}, std::pair{1e9, 0.0}}) {
         SCOPED_TRACE(z);
-        const rw::SamplingReport s = rw::adviseSampling(z, beam(128, kSize / 16, 0, tilt).in());
+        const rw::SamplingReport s = fieldAdvice(z, beam(128, kSize / 16, 0, tilt).in());
         EXPECT_GT(s.lostFraction, 0.99);
         EXPECT_TRUE(s.leavesGrid);
         EXPECT_FALSE(s.forvard.ok || s.fresnel.ok || s.forward.ok);
@@ -250,7 +258,7 @@ TEST(Sampling, RealSamplesAreJudgedAsTheirComplexTwin) {
     std::vector<double> real(f.samples.size());
     for (std::size_t k = 0; k < real.size(); ++k) real[k] = f.samples[k].real();
     rw::FieldIn asReal{nullptr, 64, f.params, real.data()};
-    const rw::SamplingReport a = rw::adviseSampling(2.0, asReal), b = rw::adviseSampling(2.0, f.in());
+    const rw::SamplingReport a = fieldAdvice(2.0, asReal), b = fieldAdvice(2.0, f.in());
     EXPECT_EQ(a.forvard.predictedError, b.forvard.predictedError);
     EXPECT_EQ(a.fresnel.predictedError, b.fresnel.predictedError);
     EXPECT_EQ(a.forward.predictedError, b.forward.predictedError);
@@ -261,21 +269,21 @@ TEST(Sampling, RealSamplesAreJudgedAsTheirComplexTwin) {
 TEST(Sampling, FieldsThatAreNotFreeSpaceLight) {
     OwnedField f = beam(64, kSize / 8);
     f.params.fftCount = 1.7;
-    rw::SamplingReport s = rw::adviseSampling(1.0, f.in());
+    rw::SamplingReport s = fieldAdvice(1.0, f.in());
     EXPECT_FALSE(s.forvard.ok || s.fresnel.ok || s.forward.ok);
     EXPECT_TRUE(std::isnan(s.forvard.predictedError));
     EXPECT_NE(s.forvard.reason.find("fft_count 1"), std::string::npos);
 
     f.params.fftCount = 0;
     f.params.curvature = 0.5;
-    s = rw::adviseSampling(1.0, f.in());
+    s = fieldAdvice(1.0, f.in());
     EXPECT_FALSE(s.forvard.ok || s.fresnel.ok || s.forward.ok);
     EXPECT_FALSE(s.note.empty());
     // Described as RWConvert returns it: with the lens phase of focal length 2 back.
     EXPECT_NEAR(s.focusDistance, 2.0, 1e-6);
 
     OwnedField dark(16, kSize, kLambda, {0, 0});
-    s = rw::adviseSampling(1.0, dark.in());
+    s = fieldAdvice(1.0, dark.in());
     EXPECT_TRUE(s.forvard.ok && s.fresnel.ok && s.forward.ok);
     EXPECT_FALSE(s.leavesGrid);
 }
@@ -299,7 +307,7 @@ TEST(Sampling, RefusesWhatItCannotJudge) {
         OwnedField f(16, c.size, c.lambda);
         f.at(3, 5) = c.sample;
         try {
-            rw::adviseSampling(c.z, f.in());
+            fieldAdvice(c.z, f.in());
             ADD_FAILURE() << "accepted: " << c.message;
         } catch (const rw::Error& e) {
             EXPECT_STREQ(e.what(), c.message);

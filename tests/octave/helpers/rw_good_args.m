@@ -27,6 +27,10 @@ function args = rw_good_args (name)
       args = {0.1, F};
     case 'RWFieldFFT'
       args = {1, F};
+    case 'RWGrid'
+      args = {F};
+    case 'RWPad'
+      args = {32, F};
     case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
       args = {F};
     case 'RWEncircledEnergy'

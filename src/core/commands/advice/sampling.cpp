@@ -50,6 +50,7 @@
 #include "sampling.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <initializer_list>
@@ -57,8 +58,12 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "error.hpp"
 #include "fft.hpp"
+#include "intensity_check.hpp"
+#include "parallel.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -84,12 +89,6 @@ std::string number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.3g", v);
     return text;
-}
-
-int evenAtLeast(double n) {
-    const double capped = std::min(n, 65536.0);
-    int k = static_cast<int>(std::ceil(capped));
-    return k + (k & 1);
 }
 
 // The power of a field along one axis of space and of frequency, and where it sits.
@@ -131,7 +130,7 @@ struct Grid {
 
 // Power along one axis that arrives beyond the edge, and power that travels farther
 // than RWFresnel's kernel reaches yet arrives on the grid.
-void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& beyondReach) {
+void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& beyondReach, double halfWidth) {
     lost = beyondReach = 0;
     for (int j = 0; j < g.n; ++j) {
         const double q = a.frequency[j];
@@ -142,7 +141,7 @@ void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& bey
             if (p == 0) continue;
             const double start = g.x(i);
             const double arrival = a.centroid + (start - a.centroid) * m + shift;
-            if (!g.inside(arrival))
+            if (std::fabs(arrival) > halfWidth)
                 lost += p * q;
             else if (std::fabs(arrival - start) > g.reach)
                 beyondReach += p * q;
@@ -170,14 +169,34 @@ double arrivingFraction(const Grid& g, const std::vector<double>& space, double 
 
 // Power of a tail f^-alpha (f in units of the band edge) that the sampled spectrum shows
 // in the ring a < f <= b: its own part plus the parts folded in from beyond the band
-// (aliasing), from the images centred at every even multiple of the band edge.
+// (aliasing), from the images centred at every even multiple c = 2k of the band edge,
+// k = 1 .. 1000. The first images are summed term by term, the rest by the
+// Euler-Maclaurin formula (exact to rounding here: the terms are smooth and slowly
+// varying there).
 double foldedRingPower(double alpha, double a, double b) {
     const double e = 1 - alpha;
+    constexpr int kExplicit = 24, kLast = 1000;
     double sum = std::pow(a, e) - std::pow(b, e);
-    for (int k = 1; k <= 1000; ++k) {
+    for (int k = 1; k <= kExplicit; ++k) {
         const double c = 2.0 * k;
         sum += std::pow(c - b, e) - std::pow(c - a, e) + std::pow(c + a, e) - std::pow(c + b, e);
     }
+    // Sum over k = p .. q of (2k + s)^e, for the four signed offsets s.
+    const double p = kExplicit + 1, q = kLast;
+    auto tail = [&](double s) {
+        const double lo = 2 * p + s, hi = 2 * q + s;
+        const double ratio = std::log(hi / lo);
+        const double integral = e + 1 == 0 ? ratio / 2 : std::pow(lo, e + 1) * std::expm1((e + 1) * ratio) / (2 * (e + 1));
+        auto derivative = [&](int order, double x) {  // d^order/dk^order of (2k + s)^e at 2k + s = x
+            double f = std::pow(x, e - order);
+            for (int j = 0; j < order; ++j) f *= 2 * (e - j);
+            return f;
+        };
+        return integral + 0.5 * (std::pow(lo, e) + std::pow(hi, e)) +
+               (derivative(1, hi) - derivative(1, lo)) / 12 - (derivative(3, hi) - derivative(3, lo)) / 720 +
+               (derivative(5, hi) - derivative(5, lo)) / 30240;
+    };
+    sum += tail(-b) - tail(-a) + tail(a) - tail(b);
     return sum / (alpha - 1);
 }
 
@@ -211,29 +230,52 @@ double beyondBand(double second, double third, double outer) {
     return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
 }
 
-// The power spectrum of the samples (a discrete transform), normalised to sum 1.
-void spectrumPower(std::vector<Complex> samples, int n, std::vector<double>& power) {
-    fft::transform2d(samples.data(), n, -1, 1.0);
-    power.assign(samples.size(), 0.0);
+// The power spectrum of the samples (their discrete transform `spectrum`), normalised
+// to sum 1.
+void spectrumPower(const std::vector<Complex>& spectrum, std::vector<double>& power) {
+    power.assign(spectrum.size(), 0.0);
     double total = 0;
-    for (std::size_t k = 0; k < samples.size(); ++k) total += power[k] = std::norm(samples[k]);
+    for (std::size_t k = 0; k < spectrum.size(); ++k) total += power[k] = std::norm(spectrum[k]);
     for (double& p : power) p /= total;
 }
 
+std::vector<Complex> transformed(std::vector<Complex> samples, int n) {
+    fft::transform2d(samples.data(), n, -1, 1.0);
+    return samples;
+}
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
 void notJudged(PropagatorAdvice& a, const std::string& reason) {
-    a.ok = false;
-    a.predictedError = std::numeric_limits<double>::quiet_NaN();
+    a.ok = a.fieldOk = a.intensityOk = false;
+    a.predictedError = a.intensityError = kNaN;
     a.reason = reason;
 }
 
-// `errorPower` is a fraction of the field's power; the error is relative to the light
-// that arrives on the grid, a share `remaining` of it. When hardly any arrives, nothing
-// on the grid can be trusted.
-void judge(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause) {
+// The field judgement. `errorPower` is a fraction of the field's power; the error is
+// relative to the light that arrives on the grid, a share `remaining` of it. When hardly
+// any arrives, nothing on the grid can be trusted. Returns its one-line reason.
+std::string judgeField(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause,
+                       double tolerance) {
     a.predictedError = std::sqrt(std::max(errorPower, 0.0) / std::max(remaining, 1e-300));
-    a.ok = a.predictedError <= kSamplingTolerance && remaining >= 0.01;
-    a.reason = (a.ok ? "ok, predicted error " : "predicted error ") + percent(a.predictedError);
-    if (!a.ok) a.reason += ": " + (remaining < 0.5 ? std::string("most of the light leaves the grid") : cause);
+    a.fieldOk = a.predictedError <= tolerance && remaining >= 0.01;
+    std::string reason = (a.fieldOk ? "ok, predicted error " : "predicted error ") + percent(a.predictedError);
+    if (!a.fieldOk) reason += ": " + (remaining < 0.5 ? std::string("most of the light leaves the grid") : cause);
+    return reason;
+}
+
+// The intensity judgement: `error` over the brightest samples, `outside` the power that
+// wraps around or is lost. Returns its one-line reason.
+std::string judgeIntensity(PropagatorAdvice& a, double error, double outside, const char* outsideFate,
+                           const std::string& cause, double tolerance) {
+    a.intensityError = error;
+    a.intensityOk = error <= tolerance && outside <= tolerance;
+    if (a.intensityOk)
+        return "ok: a finer or wider grid changes the intensity by about " + percent(error);
+    std::string reason = "the intensity changes by about " + percent(error) + " on a finer or wider grid";
+    if (outside > tolerance || (outside > 0.3 * tolerance && outside >= error * error))
+        return reason + ": " + percent(outside) + " of the power " + outsideFate;
+    return reason + ": " + cause;
 }
 
 // The cause among named error terms that contributes most.
@@ -248,9 +290,30 @@ std::string dominant(std::initializer_list<Term> terms) {
     return best->cause;
 }
 
+std::string memoryText(double bytes) {
+    char text[32];
+    const double mib = bytes / (1024.0 * 1024.0);
+    if (mib < 1024)
+        std::snprintf(text, sizeof text, "%.0f MiB", std::max(1.0, std::ceil(mib)));
+    else
+        std::snprintf(text, sizeof text, "%.1f GiB", mib / 1024);
+    return text;
+}
+
+// The fields RWForvard holds at its peak on an n x n grid: its input, its output, its
+// two work planes, and the host's copy of the output on return.
+double forvardMemory(double n) { return 4 * n * n * 16; }
+
 }  // namespace
 
-SamplingReport adviseSampling(double z, const FieldIn& in) {
+double usableMemory() {
+    const long pages = sysconf(_SC_PHYS_PAGES), page = sysconf(_SC_PAGESIZE);
+    return pages > 0 && page > 0 ? 0.5 * double(pages) * double(page) : 4.0 * 1024 * 1024 * 1024;
+}
+
+SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions& options, double memoryLimit) {
+    const double tolerance = options.tolerance;
+    if (memoryLimit <= 0) memoryLimit = usableMemory();
     const int n = in.n;
     const GridParams& params = in.params;
     if (!std::isfinite(z)) throw Error("Propagation distance must be finite.");
@@ -264,14 +327,14 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     report.focusDistance = std::numeric_limits<double>::infinity();
     report.suggestedSize = params.size;
     report.suggestedN = n;
+    report.suggestedError = kNaN;
+    PropagatorAdvice* const all[] = {&report.forvard, &report.fresnel, &report.forward};
 
     const long long transforms = truncateToWhole(params.fftCount);
     if (transforms != 0) {
         const std::string why = "the field is in the Fourier domain (fft_count " + std::to_string(transforms) +
                                 "); propagating it does not model free space";
-        notJudged(report.forvard, why);
-        notJudged(report.fresnel, why);
-        notJudged(report.forward, why);
+        for (PropagatorAdvice* a : all) notJudged(*a, why);
         report.suggestion = "Transform the field back to the spatial domain with RWFieldFFT first.";
         return report;
     }
@@ -315,8 +378,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
             total += p;
         }
     if (total == 0) {
-        for (PropagatorAdvice* a : {&report.forvard, &report.fresnel, &report.forward}) {
-            a->ok = true;
+        for (PropagatorAdvice* a : all) {
+            a->ok = a->fieldOk = a->intensityOk = true;
+            a->predictedError = a->intensityError = 0;
             a->reason = "ok: the field carries no light";
         }
         report.suggestion = "Nothing to change: the field is zero.";
@@ -333,55 +397,77 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
     // inside the resolved core count: within the smallest distance from the centroid
     // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
-    auto forEachPair = [&](auto visit) {
-        for (int axis = 0; axis < 2; ++axis)
-            for (int c = 0; c + (axis == 0) < n; ++c)
-                for (int r = 0; r + (axis == 1) < n; ++r) {
-                    const Complex a = u[std::size_t(c) * n + r];
-                    const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
-                    const Complex pair = std::conj(a) * b;
-                    const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
-                    const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
-                    visit(axis, axis == 0 ? xm : ym, std::hypot(xm, ym), pair);
-                }
+    // The pairs are visited in column blocks whose partial sums are added in block order,
+    // the same for any number of threads; the phase step (an arc tangent) is taken only
+    // for the pairs the regression uses.
+    auto forEachPair = [&](int axis, int c, auto visit) {
+        for (int r = 0; r + (axis == 1) < n; ++r) {
+            const Complex a = u[std::size_t(c) * n + r];
+            const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
+            const Complex pair = std::conj(a) * b;
+            const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
+            const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
+            visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
+        }
     };
-    double strongest = 0;
-    forEachPair([&](int, double, double, Complex pair) { strongest = std::max(strongest, std::abs(pair)); });
-    double core = INFINITY;
-    forEachPair([&](int, double, double radius, Complex pair) {
-        if (std::abs(pair) > 1e-3 * strongest && std::fabs(std::arg(pair)) > kPi / 2) core = std::min(core, radius);
-    });
-    double sums[2][5] = {};  // per axis: weight, w x, w slope, w x^2, w x slope
-    forEachPair([&](int axis, double x, double radius, Complex pair) {
-        const double w = std::abs(pair);
-        if (w == 0 || radius >= core) return;
-        const double slope = std::arg(pair) / g.dx;
-        double* t = sums[axis];
-        t[0] += w;
-        t[1] += w * x;
-        t[2] += w * slope;
-        t[3] += w * x * x;
-        t[4] += w * x * slope;
-    });
+    double strongest2 = 0;  // of |pair|^2
+    for (int axis = 0; axis < 2; ++axis)
+        for (int c = 0; c + (axis == 0) < n; ++c)
+            forEachPair(axis, c, [&](Complex pair, double, double) { strongest2 = std::max(strongest2, std::norm(pair)); });
+    // A step beyond a quarter turn: the pair's real part is negative.
+    double core2 = INFINITY;
+    for (int axis = 0; axis < 2; ++axis)
+        for (int c = 0; c + (axis == 0) < n; ++c)
+            forEachPair(axis, c, [&](Complex pair, double, double radius2) {
+                if (pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2) core2 = std::min(core2, radius2);
+            });
     double covariance = 0, variance = 0;
-    for (const double* t : sums)
+    for (int axis = 0; axis < 2; ++axis) {
+        const int columns = n - (axis == 0);
+        const parallel::Split split = parallel::split(columns, 16, 40.0 * n);
+        std::vector<std::array<double, 5>> partial(split.chunks(), std::array<double, 5>{});  // weight, w x, w slope, w x^2, w x slope
+        parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
+            std::array<double, 5>& t = partial[begin / split.grain];
+            for (std::size_t c = begin; c < end; ++c)
+                forEachPair(axis, int(c), [&](Complex pair, double x, double radius2) {
+                    if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
+                    const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
+                    t[0] += w;
+                    t[1] += w * x;
+                    t[2] += w * slope;
+                    t[3] += w * x * x;
+                    t[4] += w * x * slope;
+                });
+        });
+        double t[5] = {};
+        for (const std::array<double, 5>& q : partial)
+            for (int k = 0; k < 5; ++k) t[k] += q[k];
         if (t[0] > 0) {
             covariance += t[4] - t[1] * t[2] / t[0];
             variance += t[3] - t[1] * t[1] / t[0];
         }
+    }
     const double kappa = variance > 0 ? covariance / variance : 0.0;
     const double m = 1 + g.lambda * z * kappa / (2 * kPi);
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
 
     // Spectra: of the field itself, and of the field with its curvature taken out.
+    const std::vector<Complex> spectrum = transformed(u, n);
     std::vector<double> power, flatPower;
-    spectrumPower(u, n, power);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const double dxc = g.x(c) - ax.centroid, dyr = g.x(r) - ay.centroid;
-            u[std::size_t(c) * n + r] *= std::polar(1.0, -0.5 * kappa * (dxc * dxc + dyr * dyr));
+    spectrumPower(spectrum, power);
+    std::vector<Complex> flat(u.size());
+    {
+        std::vector<Complex> fx(n), fy(n);
+        for (int i = 0; i < n; ++i) {
+            const double dxc = g.x(i) - ax.centroid, dyr = g.x(i) - ay.centroid;
+            fx[i] = std::polar(1.0, -0.5 * kappa * dxc * dxc);
+            fy[i] = std::polar(1.0, -0.5 * kappa * dyr * dyr);
         }
-    spectrumPower(std::move(u), n, flatPower);
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r) flat[std::size_t(c) * n + r] = u[std::size_t(c) * n + r] * (fx[c] * fy[r]);
+        fft::transform2d(flat.data(), n, -1, 1.0);
+        spectrumPower(flat, flatPower);
+    }
     ax.frequency.assign(n, 0.0);
     ay.frequency.assign(n, 0.0);
     std::vector<double> spectrumX(n, 0.0), spectrumY(n, 0.0);
@@ -393,6 +479,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
             spectrumX[c] += power[k];
             spectrumY[r] += power[k];
         }
+    std::vector<double>().swap(flatPower);
 
     // Extent, bandwidth and the predicted extent after z.
     const double fN = 1 / (2 * g.dx);
@@ -421,14 +508,16 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
         }
     }
 
-    // Where the light goes.
-    double lostX, lostY, reachX, reachY;
-    rayLosses(g, ax, m, lostX, reachX);
-    rayLosses(g, ay, m, lostY, reachY);
-    const double lost = std::min(1.0, lostX + lostY);
-    const double beyondReach = std::min(1.0, reachX + reachY);
-    report.lostFraction = lost;
-    report.leavesGrid = lost > kLeavesGridFraction;
+    // Where the light goes: beyond the grid's edge, and beyond a grid w times as wide.
+    auto lostBeyond = [&](double widths, double* beyondReach) {
+        double lostX, lostY, reachX, reachY;
+        rayLosses(g, ax, m, lostX, reachX, widths * g.L / 2);
+        rayLosses(g, ay, m, lostY, reachY, widths * g.L / 2);
+        if (beyondReach) *beyondReach = std::min(1.0, reachX + reachY);
+        return std::min(1.0, lostX + lostY);
+    };
+    double beyondReach;
+    const double lost = lostBeyond(1, &beyondReach);
 
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
@@ -500,59 +589,133 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
     const char* kImages = "below the critical distance each sample acts as a flat cell whose edges diffract";
     const char* kReach = "light travels farther than the kernel's reach of N/2 cells and is lost";
     const char* kCut = "the kernel, cut at N/2 cells, leaves spurious light near the grid's edges";
+    const char* kNotPeriodic = "it treats the field as one finite piece, not as one period of a periodic object";
 
-    // RWForvard.
+    // The field judgement.
+    std::string fieldReason[3];
     if (z == 0) {
-        judge(report.forvard, 0, 1, "");
+        fieldReason[0] = judgeField(report.forvard, 0, 1, "", tolerance);
+    } else if (options.periodic) {
+        fieldReason[0] = judgeField(report.forvard, unresolved, 1, kUnresolved, tolerance);
     } else {
-        judge(report.forvard, unresolved + lost, 1 - lost,
-              dominant({{unresolved, kUnresolved}, {lost, kWraps}}));
+        fieldReason[0] = judgeField(report.forvard, unresolved + lost, 1 - lost,
+                                    dominant({{unresolved, kUnresolved}, {lost, kWraps}}), tolerance);
     }
-
-    // RWForward onto the same grid.
+    const double forwardImages = imagesStayForward * imagesForward, forwardDetail = detailStaysForward * unresolved;
+    const double fresnelImages = imagesStayFresnel * imagesFresnel, fresnelDetail = detailStaysFresnel * unresolved;
     if (z < 0) {
         notJudged(report.forward, "RWForward needs z >= 0 (a negative distance gives NaN)");
     } else if (z == 0) {
-        judge(report.forward, 0, 1, "");
+        fieldReason[2] = judgeField(report.forward, 0, 1, "", tolerance);
     } else {
-        const double images = imagesStayForward * imagesForward, detail = detailStaysForward * unresolved;
-        judge(report.forward, dampForward + scaleForward + images + detail, 1 - lost,
-              dominant({{dampForward, kDamping}, {scaleForward, kScale}, {images, kImages}, {detail, kUnresolved}}));
+        fieldReason[2] = judgeField(report.forward, dampForward + scaleForward + forwardImages + forwardDetail, 1 - lost,
+                                    dominant({{dampForward, kDamping}, {scaleForward, kScale},
+                                              {forwardImages, kImages}, {forwardDetail, kUnresolved}}),
+                                    tolerance);
     }
-
-    // RWFresnel.
     if (z <= 0) {
         notJudged(report.fresnel, "RWFresnel needs z > 0");
     } else {
-        const double images = imagesStayFresnel * imagesFresnel, detail = detailStaysFresnel * unresolved;
-        judge(report.fresnel, dampFresnel + scaleFresnel + images + detail + beyondReach + cutKernel, 1 - lost,
-              dominant({{dampFresnel, kDamping}, {scaleFresnel, kScale}, {images, kImages},
-                        {detail, kUnresolved}, {beyondReach, kReach}, {cutKernel, kCut}}));
+        fieldReason[1] = judgeField(report.fresnel,
+                                    dampFresnel + scaleFresnel + fresnelImages + fresnelDetail + beyondReach + cutKernel,
+                                    1 - lost,
+                                    dominant({{dampFresnel, kDamping}, {scaleFresnel, kScale}, {fresnelImages, kImages},
+                                              {fresnelDetail, kUnresolved}, {beyondReach, kReach}, {cutKernel, kCut}}),
+                                    tolerance);
     }
 
     if (spherical) {
         const std::string why = "the field is in spherical coordinates; this command propagates its samples "
                                 "without their wavefront curvature";
-        for (PropagatorAdvice* a : {&report.forvard, &report.fresnel, &report.forward}) {
-            a->ok = false;
+        for (PropagatorAdvice* a : all) {
+            a->ok = a->fieldOk = a->intensityOk = false;
+            a->intensityError = kNaN;
             a->reason = why;
         }
+        report.lostFraction = lost;
+        report.leavesGrid = lost > kLeavesGridFraction;
         report.suggestion = "Continue in spherical coordinates with RWLensForvard or RWLensFresnel, or "
                             "F = RWConvert(F) and ask again.";
         return report;
     }
 
-    // Suggestion: the propagator to use, or what to change.
-    const PropagatorAdvice* best = nullptr;
-    const char* bestName = "";
-    for (auto [a, name] : {std::pair{&report.forvard, "RWForvard"}, std::pair{&report.fresnel, "RWFresnel"},
-                           std::pair{&report.forward, "RWForward"}})
-        if (a->ok && (!best || a->predictedError < best->predictedError - 1e-3)) {
-            best = a;
-            bestName = name;
+    // The intensity judgement: the light's arrival on a grid twice as wide (and, by the
+    // rays, beyond it), the periodic grid's result, the integrating propagators' factors.
+    PropagatorFactors factors;
+    if (z > 0) {
+        factors = integratingFactors(n, g.L, g.lambda, z);
+    } else {  // RWForward at z = 0 returns its input; neither is judged below 0
+        factors.forward.assign(n, 1.0);
+        factors.fresnel = factors.forward;
+    }
+    const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare);
+    const double farAway = lostBeyond(2, nullptr);
+    const double outside = std::min(1.0, check.outside + farAway);
+    report.lostFraction = outside;
+    report.leavesGrid = outside > kLeavesGridFraction;
+    report.wrappedFraction = options.periodic ? 0.0 : outside;
+    const double detailError = std::sqrt(2 * detailStaysForward * unresolved);
+    // Light beyond the wide grid wraps too: the error it adds grows with its amplitude.
+    const double wrapError = check.outside > 1e-12 ? check.forvardError * std::sqrt(outside / check.outside)
+                                                   : std::sqrt(2 * farAway);
+    const double forvardError =
+        options.periodic ? detailError : std::sqrt(wrapError * wrapError + detailError * detailError);
+    std::string intensityReason[3];
+    intensityReason[0] = judgeIntensity(report.forvard, forvardError, report.wrappedFraction,
+                                        "wraps around to the opposite side",
+                                        detailError > wrapError ? kUnresolved : kWraps, tolerance);
+    if (z > 0 && options.periodic) {
+        for (int p = 1; p <= 2; ++p) {
+            all[p]->fieldOk = false;
+            fieldReason[p] = intensityReason[p] = kNotPeriodic;
+            all[p]->intensityOk = false;
+            all[p]->intensityError = kNaN;
         }
-    if (best) {
-        report.suggestion = std::string("Use ") + bestName + " (predicted error " + percent(best->predictedError) + ").";
+    } else {
+        if (z >= 0) {
+            // Its transfer function holds its cell factor, images and spacing exactly.
+            const double e = std::sqrt(check.forwardError * check.forwardError + 2 * forwardDetail);
+            intensityReason[2] = judgeIntensity(report.forward, z == 0 ? 0.0 : e, z == 0 ? 0.0 : outside,
+                                                "leaves the grid and is lost",
+                                                check.forwardError * check.forwardError > 2 * forwardDetail
+                                                    ? dominant({{dampForward, kDamping}, {scaleForward, kScale},
+                                                                {forwardImages, kImages}})
+                                                    : kUnresolved,
+                                                tolerance);
+        }
+        if (z > 0) {
+            // Its transfer function holds its read-out, images, spacing and cut kernel exactly.
+            const double e = std::sqrt(check.fresnelError * check.fresnelError + 2 * fresnelDetail);
+            intensityReason[1] = judgeIntensity(report.fresnel, e, outside, "leaves the grid and is lost",
+                                                check.fresnelError * check.fresnelError > 2 * fresnelDetail
+                                                    ? dominant({{dampFresnel, kDamping}, {scaleFresnel, kScale},
+                                                                {fresnelImages, kImages}, {beyondReach, kReach},
+                                                                {cutKernel, kCut}})
+                                                    : kUnresolved,
+                                                tolerance);
+        }
+    }
+    for (int p = 0; p < 3; ++p) {
+        PropagatorAdvice& a = *all[p];
+        if (std::isnan(a.predictedError) && !(options.periodic && p > 0 && z > 0)) continue;  // not judged: reason kept
+        a.ok = options.judgeField ? a.fieldOk : a.intensityOk;
+        a.reason = options.judgeField ? fieldReason[p] : intensityReason[p];
+    }
+
+    // Suggestion: the propagator to use, or what to change.
+    const char* names[] = {"RWForvard", "RWFresnel", "RWForward"};
+    auto errorOf = [&](const PropagatorAdvice& a) { return options.judgeField ? a.predictedError : a.intensityError; };
+    int best = -1;
+    for (int p = 0; p < 3; ++p)
+        if (all[p]->ok && (best < 0 || errorOf(*all[p]) < errorOf(*all[best]) - 1e-3)) best = p;
+    const std::string zText = number(z);
+    if (best >= 0) {
+        const double e = errorOf(*all[best]);
+        report.suggestedError = e;
+        report.suggestedCall = std::string("G = ") + names[best] + "(" + zText + (best == 2 ? ", " + number(params.size) + ", " + std::to_string(n) : "") + ", F)";
+        report.suggestion = std::string("Use ") + names[best] + (options.judgeField ? " (predicted error " + percent(e) + ")." :
+                            ": a finer or wider grid changes the intensity by about " + percent(e) + ".");
+        report.suggestedMemory = forvardMemory(n);
         return report;
     }
     std::string advice;
@@ -562,22 +725,63 @@ SamplingReport adviseSampling(double z, const FieldIn& in) {
                  "before the focus) instead of RWLens (undo a lens already applied with RWLens(-f, 0, 0, F)), "
                  "then RWConvert. ";
     }
-    const double tolerance2 = kSamplingTolerance * kSamplingTolerance;
     // A finer spacing for unresolved detail (its error falls about as the spacing for a
-    // hard edge), a wider grid for light that reaches the edge.
-    const double finer = unresolved > tolerance2 / 4 ? std::min(8.0, std::max(2.0, 4 * unresolved / tolerance2)) : 1.0;
-    const bool wider = report.leavesGrid || report.predictedExtent > g.L / 2;
-    const double newSize = wider ? std::max(g.L, 2.6 * report.predictedExtent) : g.L;
-    const int newN = evenAtLeast(n * finer * newSize / g.L);
-    if (finer > 1 || wider) {
-        report.suggestedSize = newSize;
-        report.suggestedN = newN;
-        advice += "For RWForvard: size " + number(newSize) + " with N = " + std::to_string(newN) + " (" +
-                  (wider ? "room for the spreading light" : "") + (wider && finer > 1 ? ", " : "") +
-                  (finer > 1 ? "a finer spacing for the field's detail" : "") + "), then ask again.";
-    } else {
-        advice += "Try a grid twice as wide with twice the samples, then ask again.";
+    // hard edge), a wider grid of the same spacing for light that reaches the edge: the
+    // light beyond a grid w times as wide, by the rays, and at least the share found
+    // beyond the edge now falling as 1/w (the diffraction of a hard edge).
+    const double detailPower = options.judgeField ? unresolved : detailError * detailError;
+    const double tolerance2 = tolerance * tolerance;
+    const double finer =
+        detailPower > tolerance2 / 4 ? std::min(8.0, std::max(2.0, std::ceil(4 * detailPower / tolerance2))) : 1.0;
+    // After padding to a grid w times as wide the light that wrapped lands beyond the
+    // original window, away from the light that matters; what remains is the power beyond
+    // the new edge: by the rays, and at least the share beyond the edge now falling as
+    // 1/w (the diffraction of a hard edge).
+    auto paddedError = [&](double widths) { return std::max(lostBeyond(widths, nullptr), outside / widths); };
+    const bool wider = !options.periodic && (wrapError > tolerance / 2 || outside > tolerance / 2);
+    double widths = 1;
+    if (wider) {
+        widths = 2;
+        while (widths < 64 && paddedError(widths) > tolerance / 2) widths *= 2;
     }
+    auto samplesFor = [&](double w) { return 2.0 * std::ceil(n * finer * w / 2); };
+    bool fits = forvardMemory(samplesFor(widths)) <= memoryLimit;
+    if (!fits) {
+        while (widths > 1 && forvardMemory(samplesFor(widths)) > memoryLimit) widths /= 2;
+    }
+    const double newN = samplesFor(widths);
+    const double leftWrap = wider ? paddedError(widths) : 0.0;
+    const double leftDetail = detailPower / finer;
+    report.suggestedError = std::sqrt(leftWrap * leftWrap + leftDetail);
+    if ((finer > 1 || wider) && newN >= 8 && forvardMemory(newN) <= memoryLimit && newN <= 2147483646.0) {
+        report.suggestedSize = g.L * widths;
+        report.suggestedN = int(newN);
+        report.suggestedMemory = forvardMemory(newN);
+        const std::string memory = memoryText(report.suggestedMemory);
+        if (finer == 1) {
+            report.suggestedCall = "G = RWForvard(" + zText + ", RWPad(" + std::to_string(report.suggestedN) + ", F))";
+            advice += "Give the light room: " + report.suggestedCall + " (" + memory + "), a grid " +
+                      number(widths) + " times as wide with the same spacing, then RWPad(" + std::to_string(n) +
+                      ", G) for the original window";
+        } else {
+            report.suggestedCall = "F = RWBegin(" + number(report.suggestedSize) + ", " + number(g.lambda) + ", " +
+                                   std::to_string(report.suggestedN) + "), the same elements, then G = RWForvard(" +
+                                   zText + ", F)";
+            advice += std::string("Build the field on a ") + (wider ? "wider and " : "") + "finer grid: " +
+                      report.suggestedCall + " (" + memory + ")";
+        }
+        advice += fits ? "; predicted error then " + percent(report.suggestedError) + "."
+                       : ": the largest grid that fits in this machine's memory; it still leaves an error of about " +
+                             percent(report.suggestedError) + ".";
+    } else if (finer > 1 || wider) {
+        advice += "No grid for RWForvard fits in this machine's memory";
+    }
+    if (wider && (!fits || finer > 1 || std::isnan(report.suggestedError) || report.suggestedError > tolerance)) {
+        const double window = std::max(g.L, 2.6 * report.predictedExtent);
+        advice += std::string(advice.empty() ? "" : " ") + "Or integrate directly onto a window that holds the light: G = RWForward(" +
+                  zText + ", " + number(window) + ", " + std::to_string(n) + ", F) (" + memoryText(3.0 * n * n * 16) + ").";
+    }
+    if (advice.empty()) advice = "Try a grid twice as wide with twice the samples, then ask again.";
     report.suggestion = advice;
     return report;
 }

@@ -1,0 +1,45 @@
+// The intensity judgement of the sampling advice: where the light arrives after a
+// distance and how much the intensity there depends on the grid. Host-free.
+#pragma once
+
+#include <vector>
+
+#include "field.hpp"
+
+namespace rw {
+
+struct IntensityCheck {
+    double outside = 0;          // power beyond the grid's edge after z, within twice the grid's width
+    double forvardError = 0;     // RWForvard: intensity error over the region from the light that wraps around
+    double forwardError = 0;     // RWForward onto the same grid: from its cell factor and spacing
+    double fresnelError = 0;     // RWFresnel: the same with its read-out's factor
+};
+
+// The per-axis transfer functions of RWForward and RWFresnel on the field's periodic
+// grid, by unshifted frequency index: the transforms (sign -1) of their kernels, the
+// product of the two axes' functions times `scale` being the whole propagator (without
+// a constant phase).
+struct PropagatorFactors {
+    std::vector<Complex> forward, fresnel;
+    Complex scale = 1.0;
+};
+
+// Those of RWForward onto the same grid and of RWFresnel for a distance z > 0, from
+// their cell-integrated kernels (spacing size/(n - 1)), offsets folded onto n points.
+PropagatorFactors integratingFactors(int n, double size, double lambda, double z);
+
+// `samples` (n x n, column-major) propagated over z (i) on a grid twice as wide with
+// zeros around it, taken as the light's true arrival, and (ii) on the field's own
+// periodic grid, where light beyond the edge comes back in from the opposite side; and
+// the integrating propagators' results (by `factors`, from `spectrum`, the samples'
+// unshifted transform with sign -1, unscaled) against the arriving light. Errors are relative L2 errors of the
+// intensity over the brightest samples holding `regionShare` of the arriving power.
+IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::vector<Complex>& spectrum, int n,
+                              double size, double lambda, double z, const PropagatorFactors& factors,
+                              double regionShare);
+
+// Marks the brightest samples of `intensity` that together hold `share` of its sum (to
+// a sixteenth of the intensity at its edge).
+std::vector<char> brightestRegion(const std::vector<double>& intensity, double share);
+
+}  // namespace rw
