@@ -20,6 +20,9 @@
 %!    end
 %!    after = strtrim (stat(find (stat == ')', 1, 'last') + 1:end));
 %!    fields = strsplit (after, ' ');
+%!    if (numel (fields) < 2)
+%!      continue;                      # read while the process was being made or ended
+%!    end
 %!    if (str2double (fields{2}) == getpid () && ! strcmp (fields{1}, 'Z'))
 %!      kids{end + 1} = stat;
 %!    end
