@@ -33,3 +33,39 @@ def test_broadband_study_runs_on_each_engine(tmp_path):
     assert numbers[0] == numbers[1] == numbers[2], lines
     ring, white = re.search(r"([\d.e+-]+) of the peak at \d+ nm, ([\d.e+-]+) in white light", lines[0]).groups()
     assert float(ring) < float(white)
+
+
+def task(name):
+    """The functions of one of the task examples, loaded from its file."""
+    import runpy
+
+    return runpy.run_path(os.path.join(EXAMPLES, name + ".py"))
+
+
+def test_psf_and_mtf_of_an_astigmatic_lens_hold_to_independent_truth():
+    import numpy as np
+
+    r = task("task_psf_mtf")["psf_mtf"](512)
+    assert abs(r["centre_ratio"] - r["strehl"]) < 0.1 * r["strehl"]      # the focus is RWStrehl's sum
+    assert np.max(np.abs(r["mtf_x"] - r["mtf_y"])) < 3e-3                # astigmatism at 0 degrees
+    assert np.all(r["mtf_x"] <= r["mtf_ideal"] + 1e-6)
+    assert np.max(np.abs(r["mtf_ideal"] - r["mtf_closed_form"])) < 1e-2
+    assert np.interp(0.8, r["ee_ideal"], r["radius"]) < np.interp(0.8, r["ee"], r["radius"])
+
+
+def test_resonator_fundamental_is_the_gaussian_mode_of_its_mirrors():
+    import numpy as np
+
+    r = task("task_resonator_mode")["resonator_mode"](128)
+    assert np.allclose(r["d4sigma"], 2 * r["w0"], rtol=0.01)
+    assert np.allclose(r["m2"], 1, atol=1e-2)
+    assert 0 < r["loss"][0] < r["loss"][1]
+    assert abs(r["loss"][1] - r["loss"][2]) < 1e-3 * r["loss"][1]
+
+
+def test_talbot_images_are_exact_and_the_advisor_is_told_the_grating_is_periodic(tmp_path):
+    r = task("task_talbot")["talbot"](256)
+    assert r["talbot_error"] < 1e-12 and r["half_error"] < 1e-12
+    assert r["forvard_ok"] and not r["fresnel_ok"]
+    out = run("task_talbot.py", "64", cwd=tmp_path)
+    assert "RWForvard ok, RWFresnel not ok" in out
