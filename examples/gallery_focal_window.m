@@ -17,7 +17,7 @@ function gallery_focal_window (output_dir)
   x = ((0:n-1) - n / 2) * window / (n - 1);
   I = abs (zoom(:, 1:n)) .^ 2;
   imagesc (x * 1e3, x * 1e3, log10 (max (I / max (I(:)), 1e-5)));
-  axis image;
+  axis image xy;
   bar = colorbar ();
   ylabel (bar, 'log_{10} intensity / peak');
   xlabel ('x [mm]');
@@ -40,7 +40,7 @@ function gallery_focal_window (output_dir)
             'displayname', sprintf ('RWForvard, the pupil''s grid (%d x %d)', N, N));
   plot (first_zero * 1e3 * [1 1], [1e-5 1], ':k', 'displayname', '1.22 \lambda f / D');
   hold off;
-  set (gca, 'ylim', [1e-5 1e2], 'ytick', 10 .^ (-5:0));
+  set (gca, 'ylim', [1e-5 1e4], 'ytick', 10 .^ (-5:0));
   legend ('location', 'northeast');
   xlabel ('r [mm]');
   ylabel ('intensity / peak');

@@ -55,7 +55,7 @@ function gallery_resonator (output_dir)
   % On a grid with m dx^2 = lambda L, where RWForvard is the sampled Fresnel kernel exactly.
   m = 128;
   [V, g] = RWModes ([half, half], RWBegin (sqrt (lambda * L * m), lambda, m), 4);
-  fig = rw_figure (1000, 900);
+  fig = rw_figure (1100, 900);
   for j = 1:4
     subplot (2, 2, j);
     RWShow (V{j}, 'crop', 0.3);
