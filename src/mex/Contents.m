@@ -1,5 +1,6 @@
-% Raywright optical toolbox: forty commands for monochromatic scalar light fields, a display
-% command, a sampling advisor, beam and image metrics and a study runner.
+% Raywright optical toolbox: forty commands for monochromatic scalar light fields, and beside
+% them the grid, a display command, a sampling advisor, beam and image metrics, Zernike
+% series and fits, systems of many steps, resonator modes and a study runner.
 %
 % A field is an N x (N+1) complex matrix: N x N samples and a parameter column
 % (size, lambda, N, curvature, fft count). Each command takes the field last and
