@@ -165,6 +165,14 @@ ArrayView<Element> shapeOfArray(const mxArray* a, const char* message) {
     return view;
 }
 
+// The characters of a char array as one string; false when the host cannot give them.
+bool readChars(const mxArray* a, std::string& text) {
+    std::vector<char> buffer(mxGetNumberOfElements(a) + 1, '\0');
+    if (mxGetString(a, buffer.data(), buffer.size()) != 0) return false;
+    text = buffer.data();
+    return true;
+}
+
 // Calls place(at, k) for every stored value k of a sparse rows x cols array, with `at`
 // its column-major position in the full array.
 template <typename Place>
@@ -263,11 +271,9 @@ bool Call::isText(int i) const {
 }
 
 std::string Call::text(int i) const {
-    const mxArray* a = prhs_[i];
-    if (!isText(i)) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
-    std::vector<char> buffer(mxGetNumberOfElements(a) + 1, '\0');
-    if (mxGetString(a, buffer.data(), buffer.size()) != 0) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
-    return std::string(buffer.data());
+    std::string text;
+    if (!isText(i) || !readChars(prhs_[i], text)) throw Error("Argument " + std::to_string(i + 1) + " must be text.");
+    return text;
 }
 
 namespace {
@@ -275,20 +281,18 @@ namespace {
 // The command a step names: a char row, or a function handle (whose name the host gives).
 std::string stepCommandName(const mxArray* head, const std::string& prefix) {
     const std::string refused = prefix + "A step must start with a command's name or handle.";
+    std::string name;
     if (mxIsChar(head) && mxGetM(head) == 1 && mxGetNumberOfDimensions(head) == 2) {
-        std::vector<char> buffer(mxGetNumberOfElements(head) + 1, '\0');
-        if (mxGetString(head, buffer.data(), buffer.size()) != 0) throw Error(refused);
-        return buffer.data();
+        if (!readChars(head, name)) throw Error(refused);
+        return name;
     }
     if (mxGetClassID(head) != mxFUNCTION_CLASS) throw Error(refused);
     mxArray* in[] = {const_cast<mxArray*>(head)};
     mxArray* out[] = {nullptr};
     if (mexCallMATLAB(1, out, 1, in, "func2str") != 0 || !out[0] || !mxIsChar(out[0])) throw Error(refused);
-    std::vector<char> buffer(mxGetNumberOfElements(out[0]) + 1, '\0');
-    const int status = mxGetString(out[0], buffer.data(), buffer.size());
+    const bool read = readChars(out[0], name);
     mxDestroyArray(out[0]);
-    if (status != 0) throw Error(refused);
-    std::string name = buffer.data();
+    if (!read) throw Error(refused);
     if (!name.empty() && name[0] == '@') name.erase(0, 1);
     if (name.empty() || name[0] == '(') throw Error(refused);  // an anonymous function
     return name;
