@@ -17,7 +17,7 @@
 %   On the y axis theta is 1.570796327 (y >= 0) or 4.712388981 (y < 0).
 %   The amplitude is unchanged; R = 0 gives non-finite samples for n > 0.
 %
-%   Noll's terms, as specification sheets give them (RWZernikeSeries and
+%   Noll's terms, as data sheets give them (RWZernikeSeries and
 %   RWZernikeFit take them: rms phase, unit rms over the disc) are these terms
 %   scaled: Noll's Z_j = sqrt((n+1)*(2 - delta_m0)) * RWZernike's term (n, m), an
 %   even j (cos) being (n, -|m|), an odd j (sin) (n, +|m|). So inside the disc,
