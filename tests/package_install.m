@@ -20,7 +20,7 @@ assert (exist ('RWShow'), 2);   % written in Octave, beside the plug-ins
 assert (exist ('RWStudy'), 2);
 % Workers find the installed commands and the helper RWStudy runs there.
 assert (RWStudy (@(k) RWStrehl (RWBegin (0.01, 1e-6, 8)) + k, {1, 2}, 'workers', 2), {2, 3});
-parcellfun_set_nproc (0);
+RWStudy ('stop');
 pkg ('unload', 'raywright');
 pkg ('uninstall', 'raywright');
 printf ('package install: 1 passed, 0 failed\n');

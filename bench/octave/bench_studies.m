@@ -1,7 +1,7 @@
 % The broadband study (31 wavelengths, one thread per task) through RWStudy: at pupil 1024
 % in this process and in one worker, with and without the allocator setting the workers
 % start with; the parallel efficiency on 1, 2, 4 and 8 worker processes of this machine
-% (parcellfun) against one worker, at 1024 with 31 and 101 wavelengths and at 2048; the
+% (RWStudy's pool) against one worker, at 1024 with 31 and 101 wavelengths and at 2048; the
 % fixed cost of a sweep on the local pool; and on a one-machine cluster on the loopback
 % (octave-pserver, netcellfun), its efficiency and its cost per task against the local pool.
 %   octave bench_studies.m MEX_DIR
@@ -23,10 +23,10 @@ end
 
 function seconds = with_allocator (setting, fn, repeats)
   % fn's sweep time on workers started with GLIBC_TUNABLES = setting ('' : RWStudy's own).
-  parcellfun_set_nproc (0);
+  RWStudy ('stop');
   if (isempty (setting)), unsetenv ('GLIBC_TUNABLES'); else, setenv ('GLIBC_TUNABLES', setting); end
   seconds = sweep_time (fn, repeats);
-  parcellfun_set_nproc (0);
+  RWStudy ('stop');
   unsetenv ('GLIBC_TUNABLES');
 end
 
@@ -104,13 +104,18 @@ plain = with_allocator (neutral, @() on_workers (1, 1024), repeats);
 printf ('pupil 1024: in this process %.3f s; one worker, allocator setting %.3f s, glibc default %.3f s; this process / tuned worker %.2f, default worker / tuned worker %.2f\n', ...
         here, tuned, plain, here / tuned, plain / tuned);
 
-% The fixed cost of a sweep: each worker sets this session's path for every new job.
+% The fixed cost of a sweep: the workers are kept, and get the path only when it changes
+% (parcellfun, the package's pool, sets it in every worker for every sweep).
 p = path ();
 start = tic (); for k = 1:5, path (p); end
 path_seconds = toc (start) / 5;
 one = with_allocator ('', @() RWStudy (@(k) k, {1}, 'workers', jobs, 'progress', false), 5);
-printf ('fixed cost: path (path ()) %.1f ms here; a sweep of one empty task on %d workers %.1f ms\n', ...
-        1e3 * path_seconds, jobs, 1e3 * one);
+parcellfun (jobs, @(k) k, num2cell (1:jobs), 'VerboseLevel', 0);
+start = tic (); for k = 1:5, parcellfun (jobs, @(k) k, {1}, 'VerboseLevel', 0); end
+package = toc (start) / 5;
+parcellfun_set_nproc (0);
+printf ('fixed cost: path (path ()) %.1f ms here; a sweep of one empty task on %d workers %.1f ms (parcellfun %.1f ms)\n', ...
+        1e3 * path_seconds, jobs, 1e3 * one, 1e3 * package);
 
 printf ('%-28s %8s | %9s %8s %10s\n', 'study', 'workers', 'time_s', 'speedup', 'efficiency');
 cases = {1024, 31, ''; 1024, 31, neutral; 1024, 101, ''; 2048, 31, ''};

@@ -1,4 +1,4 @@
-% RWStudy and the studies on local worker processes (package parallel, parcellfun): the
+% RWStudy and the studies on local worker processes: the
 % same results bit for bit as the serial run, in task order, the workers' thread setting,
 % a failing task's index and message on the client, the banner, bad options, the progress
 % line, and the physics of both studies.
@@ -65,7 +65,7 @@
 %!test
 %! ## Workers start with the allocator setting unless the session has one of its own;
 %! ## the session's own environment stays as it was.
-%! parcellfun_set_nproc (0);
+%! RWStudy ('stop');
 %! before = getenv ('GLIBC_TUNABLES');
 %! tunables = @(k) getenv ('GLIBC_TUNABLES');
 %! unwind_protect
@@ -73,12 +73,12 @@
 %!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), ...
 %!           repmat ({'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456'}, 1, 2));
 %!   assert (getenv ('GLIBC_TUNABLES'), '');
-%!   parcellfun_set_nproc (0);
+%!   RWStudy ('stop');
 %!   setenv ('GLIBC_TUNABLES', 'glibc.malloc.perturb=0');
 %!   assert (RWStudy (tunables, {1, 2}, 'workers', 2), {'glibc.malloc.perturb=0', 'glibc.malloc.perturb=0'});
 %!   assert (getenv ('GLIBC_TUNABLES'), 'glibc.malloc.perturb=0');
 %! unwind_protect_cleanup
-%!   parcellfun_set_nproc (0);
+%!   RWStudy ('stop');
 %!   if (isempty (before))
 %!     unsetenv ('GLIBC_TUNABLES');
 %!   else
@@ -102,7 +102,7 @@
 %! ## A failing task ends the sweep with its index and the command's own message on the
 %! ## client, serially and on workers, and no worker process stays behind. A task must
 %! ## return a value.
-%! parcellfun_set_nproc (0);              # the workers the sweeps before kept
+%! RWStudy ('stop');                     # the workers the sweeps before kept
 %! F = RWBegin (0.01, 1e-6, 64);
 %! cases = {@(z) RWForvard (z, F), {1, 2, 'x', 4}, 'RWStudy: task 3 of 4 failed: RWForvard: Input must be real scalar.'; ...
 %!          @(n) RWBegin (0.01, 1e-6, n), {64, 9, 32}, 'RWStudy: task 2 of 3 failed: RWBegin: Grid dimension must be an even number.'; ...
@@ -136,6 +136,57 @@
 %!   assert (numel (glob (fullfile (folder, '*'))) < 20);
 %!   assert (isempty (worker_processes ()));
 %! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, 'local');
+%!   rmdir (folder, 's');
+%! end_unwind_protect
+
+%!test
+%! ## A worker that ends in the middle of a sweep ends the sweep with the task it ran and
+%! ## stops the others; the next sweep starts fresh workers.
+%! drop = @(k) k + system (sprintf ('test %d -ne 3 || kill -9 %d', k, getpid ()));
+%! try
+%!   RWStudy (drop, num2cell (1:6), 'workers', 2);
+%!   error ('test_parallel: the sweep did not fail');
+%! catch err
+%!   assert (err.message, 'RWStudy: a worker process ended during task 3 of 6');
+%! end
+%! assert (isempty (worker_processes ()));
+%! assert (RWStudy (@(k) k, {1, 2}, 'workers', 2), {1, 2});
+%! RWStudy ('stop');
+%! assert (isempty (worker_processes ()));
+
+%!function fputs_file (name, text)
+%!  fid = fopen (name, 'w');
+%!  fputs (fid, text);
+%!  fclose (fid);
+%!endfunction
+
+%!test
+%! ## Workers kept from one sweep to the next follow the session: a function file changed
+%! ## on disk, a folder added to the path, another current folder. A task's printing does
+%! ## not reach the client.
+%! folder = tempname ();
+%! mkdir (folder);
+%! here = pwd ();
+%! unwind_protect
+%!   write = @(name, body) fputs_file (fullfile (folder, [name '.m']), body);
+%!   write ('rw_probe_a', "function y = rw_probe_a (k)\n  y = k;\nend\n");
+%!   addpath (folder);
+%!   assert (RWStudy (@(k) rw_probe_a (k), {1, 2}, 'workers', 2), {1, 2});
+%!   pause (1.1);                       # a later modification time
+%!   write ('rw_probe_a', "function y = rw_probe_a (k)\n  printf ('noise');\n  y = 10 * k;\nend\n");
+%!   write ('rw_probe_b', "function y = rw_probe_b (k)\n  y = -k;\nend\n");
+%!   printed = evalc ('r = RWStudy (@(k) rw_probe_a (k) + rw_probe_b (k), {1, 2}, ''workers'', 2);');
+%!   assert (r, {9, 18});
+%!   assert (printed, '');
+%!   cd (folder);
+%!   assert (RWStudy (@(k) pwd (), {1, 2}, 'workers', 2), {pwd(), pwd()});
+%!   fclose ('all');                    # closes the workers' pipes too: new workers start
+%!   assert (RWStudy (@(k) k, {1, 2}, 'workers', 2), {1, 2});
+%!   RWStudy ('stop');
+%! unwind_protect_cleanup
+%!   cd (here);
+%!   rmpath (folder);
 %!   confirm_recursive_rmdir (false, 'local');
 %!   rmdir (folder, 's');
 %! end_unwind_protect
@@ -210,6 +261,7 @@
 %! printed = evalc ('r = RWStudy (slow, num2cell (1:10), ''workers'', 2, ''progress'', false);');
 %! assert (r, num2cell (1:10));
 %! assert (printed, '');
+%! RWStudy ('stop');
 
 %!test
 %! ## The monochromatic focus has its first dark ring at 1.22 lambda f / D; white light

@@ -5,6 +5,7 @@
 %   R = RWStudy(fn, tasks, 'workers', n)
 %   R = RWStudy(fn, tasks, 'cluster', hosts)
 %   R = RWStudy(..., 'threads', t, 'progress', false)
+%   RWStudy('stop')
 %
 %   fn       a function handle, called as fn(tasks{k}) for every k
 %   tasks    a cell array of the tasks' inputs
@@ -12,13 +13,16 @@
 %            whichever worker computed it
 %
 %   Options (name, value; names in any case):
-%   'workers'  n worker processes on this machine (package parallel, parcellfun). They
-%              start with this session's path and stay for the next sweep
-%              (parcellfun_set_nproc(0) ends them). Unless GLIBC_TUNABLES is set, they
-%              start with glibc's allocator told to serve blocks below 64 MiB from its
-%              heap and keep up to 256 MiB free there, so that fields up to N = 2047 reuse
-%              memory instead of faulting fresh pages in at every command. Without 'workers' or 'cluster' the
-%              tasks run here, one after the other.
+%   'workers'  n worker processes on this machine (at most one per core): fresh Octave
+%              processes, started at the first sweep and kept for the next ones, which
+%              RWStudy('stop') ends (as do a failed sweep and the end of this session).
+%              They get this session's path and folder once and again only when these
+%              change, so a sweep costs about 10 ms besides its tasks. Unless
+%              GLIBC_TUNABLES is set, they start with glibc's allocator told to serve
+%              blocks below 64 MiB from its heap and keep up to 256 MiB free there, so that
+%              fields up to N = 2047 reuse memory instead of faulting fresh pages in at
+%              every command. A task's own printing on a worker is not shown. Without
+%              'workers' or 'cluster' the tasks run here, one after the other.
 %   'cluster'  the servers of a cluster (package parallel, netcellfun): a connections
 %              object from pconnect, used as it is, or a cell array of host names, which
 %              RWStudy connects to (pconnect), gives the folders this session added to
@@ -37,7 +41,8 @@
 %
 %   A task that fails ends the sweep with its index and its own message, for example
 %   "RWStudy: task 3 of 4 failed: RWForvard: Input must be real scalar.", and on local
-%   workers ends the worker processes; a server that stops during a cluster sweep ends it
+%   workers ends the worker processes (as does a worker that ends during the sweep:
+%   "RWStudy: a worker process ended during task 5 of 31"); a server that stops during a cluster sweep ends it
 %   with "RWStudy: the cluster sweep failed (a server stopped or the network broke): ...".
 %   netcellfun cannot run a dead server's tasks again: start the sweep anew.
 %
@@ -56,8 +61,12 @@
 %     white = zeros(256);
 %     for k = 1:numel(I), white = white + I{k}; end
 %
-%   See also RWBegin, RWForvard, parcellfun, netcellfun, pconnect.
+%   See also RWBegin, RWForvard, netcellfun, pconnect.
 function results = RWStudy (fn, tasks, varargin)
+  if (nargin == 1 && ischar (fn) && strcmp (fn, 'stop'))
+    rw_study_pool ('stop');
+    return;
+  end
   if (nargin < 2)
     printf ('%s', banner ());
     if (nargin == 1 || nargout > 0)
@@ -189,56 +198,21 @@ end
 function values = on_workers (fn, tasks, options)
   load_parallel ();
   n = numel (tasks);
-  threads = worker_threads (options);
-  guard = @(index, task) rw_study_task (fn, threads, index, task);
-  progress = start_progress (n, options.progress);
-  % Workers started now keep the memory of fields below 64 MiB in their heap instead of
-  % faulting fresh pages in for every command (glibc's moving mmap threshold otherwise
-  % decides that by the process's history); a setting of the user's own is left alone.
-  allocator = isempty (getenv ('GLIBC_TUNABLES'));
-  if (allocator)
-    setenv ('GLIBC_TUNABLES', 'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456');
-  end
-  % Each result passes through gather on this side as it arrives (parcellfun's CumFunc):
-  % a failed task ends the sweep at once, and the progress line follows the results.
-  gathered = @(so_far, next) gather (so_far, next, n, progress);
-  failed = true;
-  unwind_protect
-    collected = parcellfun (options.workers, guard, num2cell ((1:n).'), tasks, ...
-                            'CumFunc', gathered, 'VerboseLevel', 0);
-    failed = false;
-  unwind_protect_cleanup
-    if (allocator)
-      unsetenv ('GLIBC_TUNABLES');
-    end
-    if (failed)
-      parcellfun_set_nproc (0);     % nothing of the failed sweep stays behind
-    end
-  end_unwind_protect
-  if (isfield (collected, 'index'))   % a single task: parcellfun returns its outcome
-    collected = struct ('outcomes', collected, 'progress', progress);
-  end
-  outcomes = collected.outcomes;
-  for k = 1:numel (outcomes)
-    if (! outcomes(k).ok)
-      parcellfun_set_nproc (0);
-      stop_on_failure (outcomes(k), n);
-    end
-  end
-  values = cell (n, 1);
-  values([outcomes.index]) = {outcomes.value};
-  end_progress (collected.progress, n);
+  % Each outcome is gathered here as it arrives: a failed task ends the sweep at once,
+  % and the progress line follows the results.
+  sweep = struct ('values', {cell(n, 1)}, 'done', 0, 'total', n, ...
+                  'progress', start_progress (n, options.progress));
+  sweep = rw_study_pool ('sweep', min (options.workers, nproc ()), fn, ...
+                         worker_threads (options), tasks, @gather, sweep);
+  values = sweep.values;
+  end_progress (sweep.progress, n);
 end
 
-function so_far = gather (so_far, next, total, progress)
-  % parcellfun hands over the first result as it came and the accumulated ones after it.
-  if (isfield (so_far, 'index'))
-    stop_on_failure (so_far, total);
-    so_far = struct ('outcomes', so_far, 'progress', progress);
-  end
-  stop_on_failure (next, total);
-  so_far.outcomes(end + 1) = next;
-  so_far.progress = show_progress (so_far.progress, numel (so_far.outcomes));
+function sweep = gather (sweep, outcome)
+  stop_on_failure (outcome, sweep.total);
+  sweep.values{outcome.index} = outcome.value;
+  sweep.done++;
+  sweep.progress = show_progress (sweep.progress, sweep.done);
 end
 
 function values = on_cluster (fn, tasks, options)

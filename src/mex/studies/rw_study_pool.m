@@ -1,0 +1,188 @@
+function state = rw_study_pool (action, varargin)
+  % RW_STUDY_POOL  RWStudy's worker processes on this machine: fresh Octave processes,
+  % started at the first sweep and kept for the next ones, fed over pipes.
+  %
+  %   state = rw_study_pool ('sweep', count, fn, threads, tasks, gathered, state)
+  %       runs fn(tasks{k}) for every k on count workers and folds each outcome of
+  %       rw_study_task into state = gathered(state, outcome) as it arrives; an error
+  %       there (a failed task) ends the sweep and the workers
+  %   rw_study_pool ('stop')
+  %       ends the workers
+  %
+  % A worker gets the client's path and folder once and again only when they change, so a
+  % sweep costs no more than sending the task function. Workers start with glibc's
+  % allocator told to keep blocks below 64 MiB in its heap, unless the client's
+  % environment has a GLIBC_TUNABLES of its own. Not meant to be called by hand.
+  persistent pool;
+  mlock ();                              % clear all must not lose track of the workers
+  if (isempty (pool))
+    pool = no_workers ();
+  end
+  switch (action)
+    case 'stop'
+      pool = stop (pool);
+    case 'sweep'
+      [count, fn, threads, tasks, gathered, state] = varargin{:};
+      finished = false;
+      unwind_protect
+        [serving, pool] = usable (pool);
+        if (numel (pool) != count || ! all (serving))
+          pool = stop (pool);
+          pool = start (count);
+        end
+        state = sweep (pool, fn, threads, tasks, gathered, state);
+        for w = 1:min (count, numel (tasks))
+          pool(w).place = place ();
+        end
+        finished = true;
+      unwind_protect_cleanup
+        if (! finished)
+          pool = stop (pool);            % a failed or interrupted sweep leaves nothing running
+        end
+      end_unwind_protect
+    otherwise
+      error ('rw_study_pool: unknown action');
+  end
+end
+
+function pool = no_workers ()
+  pool = struct ('pid', {}, 'to', {}, 'from', {}, 'names', {}, 'place', {});
+end
+
+function text = place ()
+  text = [pwd() "\n" path()];
+end
+
+function pool = start (count)
+  binary = fullfile (OCTAVE_HOME (), 'bin', 'octave-cli');
+  if (! exist (binary, 'file'))
+    binary = fullfile (OCTAVE_HOME (), 'bin', 'octave');
+  end
+  here = fileparts (mfilename ('fullpath'));
+  command = sprintf ("addpath ('%s'); rw_study_worker ();", strrep (here, "'", "''"));
+  arguments = {'--no-gui', '--norc', '--quiet', '--no-window-system', '--no-history', ...
+               '--eval', command};
+  tunables = '';
+  if (isempty (getenv ('GLIBC_TUNABLES')))
+    tunables = 'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456';
+  end
+  pool = no_workers ();
+  fflush (stdout);                       % nothing buffered here is printed twice
+  fflush (stderr);
+  for w = 1:count
+    [task_read, task_write] = pipe ();
+    [answer_read, answer_write] = pipe ();
+    pid = fork ();
+    if (pid == 0)
+      % The child becomes the worker and never returns into the caller's code.
+      try
+        dup2 (task_read, stdin);
+        dup2 (answer_write, stdout);
+        fclose ('all');                  % the other workers' pipes stay with the client
+        if (! isempty (tunables))
+          setenv ('GLIBC_TUNABLES', tunables);
+        end
+        history_save (false);
+        exec (binary, arguments);
+      catch
+      end_try_catch
+      __exit__ (127);
+    end
+    fclose (task_read);
+    fclose (answer_write);
+    if (pid < 0)
+      fclose (task_write);
+      fclose (answer_read);
+      stop (pool);
+      error ('RWStudy: could not start a worker process');
+    end
+    pool(end + 1) = struct ('pid', pid, 'to', task_write, 'from', answer_read, ...
+                            'names', {{fopen(task_write), fopen(answer_read)}}, 'place', '');
+  end
+end
+
+function pool = stop (pool)
+  for w = 1:numel (pool)
+    if (pool(w).pid > 0)                 % not reaped yet, so the pid is still the worker's
+      kill (pool(w).pid, 9);             % a worker may be in the middle of a task
+      waitpid (pool(w).pid);
+    end
+    for [fid, name] = struct ('to', pool(w).to, 'from', pool(w).from)
+      if (own_pipe (pool(w), fid))
+        fclose (fid);
+      end
+    end
+  end
+  pool = no_workers ();
+end
+
+% A worker serves when it runs and both its pipes are still open here (fclose ('all') in
+% the session closes them, and a later fopen may take their numbers).
+function [yes, pool] = usable (pool)
+  yes = true (size (pool));
+  for w = 1:numel (pool)
+    if (waitpid (pool(w).pid, WNOHANG) != 0)
+      pool(w).pid = 0;                   % ended, and now reaped
+    end
+    yes(w) = pool(w).pid > 0 && own_pipe (pool(w), pool(w).to) && own_pipe (pool(w), pool(w).from);
+  end
+end
+
+function yes = own_pipe (worker, fid)
+  yes = any (strcmp (fopen (fid), worker.names));
+end
+
+function state = sweep (pool, fn, threads, tasks, gathered, state)
+  n = numel (tasks);
+  used = min (numel (pool), n);
+  here = place ();
+  for w = 1:used
+    job = struct ('kind', 'job', 'fn', fn, 'threads', threads);
+    if (! strcmp (pool(w).place, here))
+      job.path = path ();
+      job.folder = pwd ();
+    end
+    send (pool(w), job);
+  end
+  running = zeros (1, used);             % the task each worker runs, 0 when idle
+  next = 1;
+  done = 0;
+  while (done < n)
+    for w = find (running == 0)
+      if (next > n)
+        break;
+      end
+      send (pool(w), struct ('kind', 'task', 'index', next, 'task', {tasks{next}}));
+      running(w) = next;
+      next++;
+    end
+    % A short wait, so that an interrupt reaches this loop.
+    [~, which] = select ([pool(1:used).from], [], [], 0.5);
+    for w = which(:).'
+      [~, count] = fread (pool(w).from, 1, 'uint8');
+      try
+        if (count == 1)
+          outcome = fload (pool(w).from);
+        end
+      catch
+        count = 0;
+      end
+      if (count != 1)
+        error ('RWStudy: a worker process ended during task %d of %d', running(w), n);
+      end
+      running(w) = 0;
+      done++;
+      state = gathered (state, outcome);
+    end
+  end
+end
+
+function send (worker, message)
+  try
+    fwrite (worker.to, 1, 'uint8');      % a message follows (the worker tells it from an end)
+    fsave (worker.to, message);
+    fflush (worker.to);
+  catch err
+    error ('RWStudy: a worker process cannot be reached (%s)', err.message);
+  end
+end

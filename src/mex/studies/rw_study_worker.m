@@ -1,0 +1,47 @@
+function rw_study_worker ()
+  % RW_STUDY_WORKER  The loop of one of RWStudy's worker processes on this machine: reads
+  % messages from standard input, runs the tasks, answers each on standard output.
+  % Started by rw_study_pool; not meant to be called by hand.
+  %
+  % Messages (a byte, then the message by fsave): a job (the task function, the thread count and, when
+  % they changed, the client's path and folder), a task (its index and input) or the end.
+  % A task's own printing is captured, so that only answers reach standard output; each
+  % answer is a byte and the outcome (fsave). The worker ends when the client closes its
+  % pipe or goes away.
+  pkg load parallel;                     % fload and fsave
+  fn = [];
+  threads = [];
+  while (true)
+    [~, count] = fread (stdin, 1, 'uint8');
+    if (count != 1)
+      break;                             % the client has gone
+    end
+    message = fload (stdin);
+    switch (message.kind)
+      case 'job'
+        if (isfield (message, 'path'))
+          path (message.path);
+          cd (message.folder);
+        else
+          rehash ();                     % files the user changed since the last job
+        end
+        fn = message.fn;
+        threads = message.threads;
+      case 'task'
+        outcome = [];
+        evalc ('outcome = rw_study_task (fn, threads, message.index, message.task);');
+        fwrite (stdout, 1, 'uint8');     % an answer follows (the client tells it from an end)
+        try
+          fsave (stdout, outcome);
+        catch err
+          fsave (stdout, struct ('index', message.index, 'ok', false, 'value', [], 'error', ...
+                                 struct ('message', ['its result cannot be sent back: ' err.message], ...
+                                         'identifier', '')));
+        end
+        fflush (stdout);
+      otherwise
+        break;
+    end
+  end
+  __exit__ (0);                          % no history, no exit messages
+end
