@@ -70,8 +70,8 @@ def RWModes(steps, F0, k, full_output=False, tol=1e-12, **unknown):
 
     tol is the solver's relative tolerance, a real scalar with 0 < tol < 1: each mode
     comes back from one round trip as g V to a residual of tol |g| times its norm. The
-    error of g is then of the order of tol or less (for the resonators of the tests:
-    below tol/10 in the loss); a larger tol costs fewer round trips. ARPACK works with a
+    error of g is then of the order of tol or less (measured on plane mirrors: below
+    tol/10 in the loss); a larger tol costs fewer round trips. ARPACK works with a
     Krylov basis of max(2 m + 1, 20) vectors for m eigenvalues; for k > 1 it asks k + 2:
     a mode of the same g as another (the pairs of square or round mirrors) enters a
     single start vector only through rounding, which the default tolerance gives the

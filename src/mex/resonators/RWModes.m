@@ -14,8 +14,8 @@
 %   tol    the solver's relative tolerance, a real scalar with 0 < tol < 1
 %          (default 1e-12): each mode comes back from one round trip as g(j)*V{j}
 %          to a residual of tol*|g(j)| times its norm. The error of g is then of
-%          the order of tol or less (for the resonators of the tests: below tol/10
-%          in the loss); a larger tol costs fewer round trips.
+%          the order of tol or less (measured on plane mirrors: below tol/10 in
+%          the loss); a larger tol costs fewer round trips.
 %   V      k x 1 cell array of fields on the grid of F0, each of unit power
 %          (sum |F|^2 (size/N)^2 = 1), its largest sample real and positive
 %   g      k x 1 complex eigenvalues, by |g| descending: the field V{j} comes back
