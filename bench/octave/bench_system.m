@@ -109,21 +109,20 @@ printf ('observed order in dx (from the three grids): %s\n', mat2str (2 * order'
 printf ('Richardson (N = %d, %d) relative error:   %s\n\n', grids(2), grids(3), mat2str ((extrapolated ./ reference - 1)', 3));
 
 % Plane mirrors at Fresnel number 2: Fox and Li's iteration of the round trip against
-% RWModes (k = 1, its defaults), both from the same start, for the lowest loss to 1e-6:
-% the symmetric plane wave, and a spot off the axis (as a laser starts from noise),
-% which also excites the odd modes next in loss.
+% RWModes (k = 1) at tol 1e-6 and at its default, both from the same start, for the
+% lowest loss to 1e-6: the symmetric plane wave, and a spot off the axis (as a laser
+% starts from noise), which also excites the odd modes next in loss. RWModes' count holds
+% every round trip it applies, its check included.
 NF = 2; n = 276;
 [steps, plane] = resonator (n, NF, false);
 w = sqrt (NF * 1e-6);
 [~, g3] = RWModes (steps, plane, 3);
 exact = 1 - abs (g3(1)) ^ 2;
 printf ('Plane mirrors, Fresnel number %g, N = %d: lowest loss %.8f (RWModes, k = 3)\n', NF, n, exact);
-printf ('%-20s %16s %16s %7s\n', 'start', 'RWModes trips', 'Fox-Li trips', 'ratio');
+printf ('%-20s %10s %14s %11s %14s %7s\n', 'start', 'tol', 'RWModes trips', 'loss error', 'Fox-Li trips', 'ratio');
 starts = {'plane wave', plane; 'spot off the axis', RWGaussAperture(w, 0.3 * w, -0.2 * w, 1, plane)};
 for s = 1:rows (starts)
   F0 = starts{s, 2};
-  [V, g, trips] = RWModes (steps, F0, 1);
-  assert (abs (1 - abs (g(1)) ^ 2 - exact) < 1e-6);
   F = F0; fox = 0; p0 = sum (abs (F(:, 1:n)(:)) .^ 2);
   do
     F = RWSystem (steps, F);
@@ -133,6 +132,16 @@ for s = 1:rows (starts)
     F(:, 1:n) /= sqrt (p1);
     p0 = 1;
   until ((abs (loss - exact) < 1e-6 && fox > 1) || fox >= 20000)
-  printf ('%-20s %16d %16d %7.1f\n', starts{s, 1}, trips, fox, fox / trips);
+  for tol = {1e-6, 'default'}
+    if (ischar (tol{1}))
+      [V, g, trips] = RWModes (steps, F0, 1);
+    else
+      [V, g, trips] = RWModes (steps, F0, 1, 'tol', tol{1});
+    end
+    error_of_loss = 1 - abs (g(1)) ^ 2 - exact;
+    assert (abs (error_of_loss) < 1e-6);
+    printf ('%-20s %10s %14d %11.1e %14d %7.1f\n', starts{s, 1}, num2str (tol{1}), trips, ...
+            error_of_loss, fox, fox / trips);
+  end
 end
-printf ('Fox-Li: the loss read as the power ratio of successive trips\n');
+printf ('Fox-Li: the loss read as the power ratio of successive trips, its first within 1e-6\n');

@@ -1,7 +1,8 @@
 """RWSystem and RWModes in Python: the steps give the bits of the commands called one by one
 (field and power, real or complex input, any thread count), steps are checked before any
 runs and refusals name the step; the modes of a confocal resonator against a Nystrom
-quadrature of its kernel, each an eigenvector of the round trip."""
+quadrature of its kernel, each an eigenvector of the round trip; the tolerance option with
+its count of round trips."""
 import os
 
 import numpy as np
@@ -108,15 +109,16 @@ def prolate(c, m=200):
     return np.sort(c / (2 * np.pi) * np.abs(np.linalg.eigvals(A)) ** 2)[::-1]
 
 
-def confocal(n, c):
+def confocal(n, c, curved=True):
     """Square mirrors (each sample weighted by the fraction of its cell on the mirror) of
-    radius L, spacing L, on a grid with n dx^2 = lambda L."""
+    radius L (plane ones with curved=False, Fresnel number c / 2 pi), spacing L, on a grid
+    with n dx^2 = lambda L."""
     lam, L = 1e-6, 1.0
     dx, a = (lam * L / n) ** 0.5, (c * lam * L / (2 * np.pi)) ** 0.5
     x = (np.arange(n) - n // 2) * dx
     w = np.maximum(0, np.minimum(x + dx / 2, a) - np.maximum(x - dx / 2, -a)) / dx
-    steps = [(rw.RWMultIntensity, np.asfortranarray(np.outer(w, w) ** 2)), (rw.RWLens, L / 2, 0, 0),
-             (rw.RWForvard, L)]
+    steps = [(rw.RWMultIntensity, np.asfortranarray(np.outer(w, w) ** 2))] + \
+        [(rw.RWLens, L / 2, 0, 0)] * curved + [(rw.RWForvard, L)]
     return steps, rw.RWBegin(n * dx, lam, n)
 
 
@@ -139,6 +141,48 @@ def test_confocal_modes_against_the_prolate_eigenvalues():
         losses.append(1 - np.abs(g) ** 2)
     extrapolated = (286 * losses[1] - 142 * losses[0]) / (286 - 142)
     assert np.max(np.abs(extrapolated / reference - 1)) < 5e-3
+
+
+def test_modes_tolerance_and_every_round_trip_counted(monkeypatch):
+    # Plane mirrors at Fresnel number 2: the lowest loss to 1e-6 in fewer round trips than
+    # the default's, the mode an eigenvector to the tolerance; the count against the calls
+    # of RWSystem counted outside RWModes.
+    from raywright import system
+
+    steps, F0 = confocal(136, 4 * np.pi, curved=False)
+    calls, run = [0], system._raywright.RWSystem
+
+    def counted(*args):
+        calls[0] += 1
+        return run(*args)
+
+    monkeypatch.setattr(system._raywright, "RWSystem", counted)
+    _, g, trips = rw.RWModes(steps, F0, 1, full_output=True)
+    assert trips == calls[0]
+    for tol in (1e-6, 1e-3):
+        calls[0] = 0
+        V, g1, few = rw.RWModes(steps, F0, 1, full_output=True, tol=tol)
+        assert few == calls[0] and few < trips, (tol, few, trips)
+        assert abs(abs(g1[0]) ** 2 - abs(g[0]) ** 2) < tol
+        u = V[0][:, :136]
+        back = run(steps, V[0])[:, :136]
+        assert np.linalg.norm(back - g1[0] * u) / np.linalg.norm(u) <= tol * abs(g1[0])
+
+
+def test_modes_options():
+    steps, F0 = confocal(16, 1.0)
+    keep = F0.copy()
+    cases = [({"tols": 1e-6}, "Unknown option 'tols' (the option is 'tol').")] + \
+        [({"tol": v}, "tol must be a real scalar with 0 < tol < 1.")
+         for v in (0, 1, -1e-6, 2, np.nan, np.inf, 1e-6j, [1e-6], None, "a", True, np.array([1e-6]))]
+    for options, message in cases:
+        with pytest.raises(rw.RaywrightError) as caught:
+            rw.RWModes(steps, F0, 1, **options)
+        assert str(caught.value) == "RWModes: " + message
+    assert np.array_equal(F0, keep)
+    _, g = rw.RWModes(steps, F0, 1)
+    _, g1 = rw.RWModes(steps, F0, 1, tol=np.float32(1e-8))
+    assert abs(g1[0] - g[0]) < 1e-7
 
 
 def test_modes_refuse_what_has_no_modes():

@@ -1,7 +1,7 @@
 % RWModes: the modes of resonators with square mirrors against a Nystrom quadrature of
 % the one-dimensional kernel (written here: Gauss-Legendre nodes, |g|^2 of the square
 % mirror = product of two one-dimensional eigenvalues), each mode an eigenvector of the
-% round trip, and the refusals.
+% round trip, the tolerance option with its count of round trips, and the refusals.
 
 %!function [x, w] = gauss_legendre (m)
 %!  ## Golub-Welsch: nodes and weights on [-1, 1].
@@ -88,6 +88,70 @@
 %! reference = 1 - square_mirror (strip)(1:3);
 %! loss = extrapolated_loss ([136 276], NF, false, 3);
 %! assert (max (abs (loss ./ reference - 1)) < 2e-2, mat2str (loss ./ reference - 1, 3));
+
+%!function [trips, calls, g, V] = counted_modes (varargin)
+%!  ## RWModes with RWSystem shadowed by a wrapper that counts its calls (the plug-in
+%!  ## itself copied under another name): every round trip RWModes applies, counted
+%!  ## outside it.
+%!  dir = tempname ();
+%!  mkdir (dir);
+%!  unwind_protect
+%!    [~, ~, ext] = fileparts (which ('RWSystem'));
+%!    copyfile (which ('RWSystem'), fullfile (dir, ['rw_counted_system' ext]));
+%!    fid = fopen (fullfile (dir, 'RWSystem.m'), 'w');
+%!    fprintf (fid, 'function varargout = RWSystem (varargin)\n  global rw_system_calls;\n');
+%!    fprintf (fid, '  rw_system_calls++;\n  [varargout{1:max (nargout, 1)}] = rw_counted_system (varargin{:});\nend\n');
+%!    fclose (fid);
+%!    addpath (dir);
+%!    global rw_system_calls;
+%!    rw_system_calls = 0;
+%!    [V, g, trips] = RWModes (varargin{:});
+%!    calls = rw_system_calls;
+%!  unwind_protect_cleanup
+%!    rmpath (dir);
+%!    confirm_recursive_rmdir (false, 'local');
+%!    rmdir (dir, 's');
+%!  end_unwind_protect
+%!endfunction
+
+%!test
+%! ## The tolerance: the lowest plane-mirror loss to 1e-6 in fewer round trips than the
+%! ## default's, the mode an eigenvector to the tolerance; every round trip counted.
+%! [steps, F0] = resonator (136, 2, false);
+%! [trips, calls, g] = counted_modes (steps, F0, 1);
+%! assert (trips, calls);
+%! for tol = [1e-6 1e-3]
+%!   [few, calls, g1, V] = counted_modes (steps, F0, 1, 'tol', tol);
+%!   assert (few, calls);
+%!   assert (few < trips, sprintf ('tol %g: %d round trips, the default %d', tol, few, trips));
+%!   assert (abs (abs (g1) ^ 2 - abs (g) ^ 2) < tol);
+%!   u = V{1}(:, 1:136);
+%!   G = RWSystem (steps, V{1});
+%!   assert (norm (G(:, 1:136)(:) - g1 * u(:)) / norm (u(:)) <= tol * abs (g1));
+%! end
+
+%!test
+%! ## Options: tol alone, a real scalar between 0 and 1.
+%! [steps, F0] = resonator (16, 0.5, true);
+%! keep = F0 + 0;
+%! cases = {
+%!   {'tol'},                     'Options come in pairs: a name and its value.'
+%!   {'tol', 1e-6, 'tol'},        'Options come in pairs: a name and its value.'
+%!   {'tols', 1e-6},              "Unknown option 'tols' (the option is 'tol')."
+%!   {'Tol', 1e-6},               "Unknown option 'Tol' (the option is 'tol')."
+%!   {1e-6, 'tol'},               "An option name must be text (the option is 'tol')."
+%!   {['tol'; 'tol'], 1e-6},      "An option name must be text (the option is 'tol')."
+%! };
+%! for v = {0, 1, -1e-6, 2, NaN, Inf, 1e-6i, [1e-6 1e-6], [], 'a', true, {1e-6}}
+%!   cases(end+1, :) = {{'tol', v{1}}, 'tol must be a real scalar with 0 < tol < 1.'};
+%! end
+%! for j = 1:rows (cases)
+%!   rw_assert_error (@() RWModes (steps, F0, 1, cases{j, 1}{:}), cases{j, 2});
+%! end
+%! assert (isequal (F0, keep));
+%! [~, g] = RWModes (steps, F0, 1);
+%! [~, g1] = RWModes (steps, F0, 1, 'tol', single (1e-8));
+%! assert (abs (g1 - g) < 1e-7);
 
 %!test
 %! ## Refusals name the step.
