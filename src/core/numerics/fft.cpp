@@ -53,6 +53,15 @@ constexpr int kBlock = 16;  // lines per block: 16 rows of doubles pairs = 256 b
 // Columns per block of a fused convolution: a few padded columns stay within the
 // per-core L2 cache (4 x 3072 samples = 192 KiB); more measured no faster.
 constexpr int kColumnBlock = 4;
+// Scratch kept from one call to the next when all of it (every thread's areas) is at most
+// this large: up to N = 512 on 16 threads (16 areas of 256 KiB), N = 1024 on 8. Mapped
+// afresh for every call, the areas cost a page fault per 4 KiB that a thread first writes
+// (2-3 us each here) and an unmapping: 900 faults at N = 512 on 15 threads, 40% of
+// RWForvard's time there (bench/README.md, "Between Octave's threads and ours"). Larger
+// scratch is a smaller part of its call and goes back when the call ends, so that a job
+// under an address-space cap keeps the room for its fields; each plug-in keeps its own,
+// so the bound is small.
+constexpr std::size_t kKeptScratchBytes = std::size_t(4) << 20;
 
 struct PlanDeleter {
     void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }
@@ -157,15 +166,18 @@ public:
     }
 
     // One scratch area of at least `count` samples for each of `participants`, kept
-    // until releaseScratch; entry i belongs to participant i. Throws std::bad_alloc when
-    // an area cannot be had (those had so far are kept).
+    // until releaseScratch (or, when small, until a call needs larger areas); entry i
+    // belongs to participant i. Throws std::bad_alloc when an area cannot be had (those
+    // had so far are kept).
     Complex* const* scratch(std::size_t count, int participants) {
         if (count > scratchSize_) {
             releaseScratch();
             scratchSize_ = count;
         }
-        pointers_.reserve(std::size_t(std::max(participants, 0)));
-        while (int(pointers_.size()) < participants) pointers_.push_back(mapScratch(scratchSize_));
+        const std::size_t areas = std::size_t(std::max(participants, 0));
+        const bool kept = scratchBytes(std::max(areas, pointers_.size())) <= kKeptScratchBytes;
+        pointers_.reserve(areas);
+        while (pointers_.size() < areas) pointers_.push_back(mapScratch(scratchSize_, kept));
         return pointers_.data();
     }
 
@@ -173,6 +185,12 @@ public:
         for (Complex* p : pointers_) unmapScratch(p, scratchSize_);
         pointers_.clear();
         scratchSize_ = 0;
+    }
+
+    // At the end of a call: scratch of kKeptScratchBytes or less stays for the next call,
+    // larger scratch goes back to the system.
+    void endCall() {
+        if (scratchBytes(pointers_.size()) > kKeptScratchBytes) releaseScratch();
     }
 
     void forget() {
@@ -200,14 +218,27 @@ private:
         fftw_plan line = nullptr;      // each line by a one-line plan
     };
 
+    std::size_t scratchBytes(std::size_t areas) const { return areas * scratchSize_ * sizeof(Complex); }
+
     // Scratch straight from the system, so that releasing it gives the address space
-    // back at once (a heap block may stay with the allocator).
-    static Complex* mapScratch(std::size_t count) {
+    // back at once (a heap block may stay with the allocator). An area that will be kept
+    // between calls has its pages faulted in by the kernel at once (MAP_POPULATE, in one
+    // system call: 1.7 us a page on these machines against 2-3 us faulted one by one),
+    // so that it is resident from the start and stays so, whichever threads take part
+    // in later calls: the process's resident memory does not creep up over calls.
+    static Complex* mapScratch(std::size_t count, bool kept) {
 #if defined(_WIN32)
+        (void)kept;
         return allocate(count);
 #else
-        void* p = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(Complex), PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#if defined(MAP_POPULATE)
+        if (kept) flags |= MAP_POPULATE;
+#else
+        (void)kept;
+#endif
+        void* p = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(Complex), PROT_READ | PROT_WRITE, flags,
+                       -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         return static_cast<Complex*>(p);
 #endif
@@ -690,5 +721,7 @@ void filter2d(const SampleSource& in, Complex* out, int m, int sign, const Spect
 void forgetPlans() { engine().forget(); }
 
 void releaseScratch() { engine().releaseScratch(); }
+
+void endCallScratch() { engine().endCall(); }
 
 }  // namespace rw::fft
