@@ -54,14 +54,14 @@ constexpr int kBlock = 16;  // lines per block: 16 rows of doubles pairs = 256 b
 // per-core L2 cache (4 x 3072 samples = 192 KiB); more measured no faster.
 constexpr int kColumnBlock = 4;
 // Scratch kept from one call to the next when all of it (every thread's areas) is at most
-// this large: up to N = 512 on 16 threads (16 areas of 256 KiB), N = 1024 on 8. Mapped
-// afresh for every call, the areas cost a page fault per 4 KiB that a thread first writes
-// (2-3 us each here) and an unmapping: 900 faults at N = 512 on 15 threads, 40% of
-// RWForvard's time there (bench/README.md, "Between Octave's threads and ours"). Larger
-// scratch is a smaller part of its call and goes back when the call ends, so that a job
-// under an address-space cap keeps the room for its fields; each plug-in keeps its own,
-// so the bound is small.
-constexpr std::size_t kKeptScratchBytes = std::size_t(4) << 20;
+// this large: up to N = 1024 on 16 threads (16 areas of 512 KiB). Mapped afresh for every
+// call, the areas cost a page fault per 4 KiB that a thread first writes (2-3 us each
+// here) and an unmapping: 900 faults at N = 512 on 15 threads, 40% of RWForvard's time,
+// 1900 at 1024, 25-40% (bench/README.md, "Between Octave's threads and ours"). Each
+// plug-in keeps its own, about as much as its workers' stacks reserve; larger scratch
+// (N = 2048 on 15 threads: 15 MiB, a few percent of its call) goes back when the call
+// ends, so that a job under an address-space cap keeps the room for its fields.
+constexpr std::size_t kKeptScratchBytes = std::size_t(8) << 20;
 
 struct PlanDeleter {
     void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }

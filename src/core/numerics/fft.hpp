@@ -15,7 +15,7 @@
 //
 // Plans are made on first use of a size, layout and direction and kept for the life of
 // the process (one plug-in), so repeated calls cost only the transform itself. The
-// threads' scratch is kept from call to call while all of it is small (4 MiB at most);
+// threads' scratch is kept from call to call while all of it is small (8 MiB at most);
 // larger scratch goes back to the system when the command ends (the hosts' frames hold
 // a ScratchOfACall), so memory after such a call is what it was before. The work of a
 // call is shared out among the threads of rw::parallel, with results identical for any
