@@ -174,10 +174,11 @@ public:
             releaseScratch();
             scratchSize_ = count;
         }
-        const std::size_t areas = std::size_t(std::max(participants, 0));
-        const bool kept = scratchBytes(std::max(areas, pointers_.size())) <= kKeptScratchBytes;
-        pointers_.reserve(areas);
-        while (pointers_.size() < areas) pointers_.push_back(mapScratch(scratchSize_, kept));
+        pointers_.reserve(std::size_t(std::max(participants, 0)));
+        while (int(pointers_.size()) < participants) {
+            pointers_.push_back(mapScratch(scratchSize_));
+            freshAreas_ = true;
+        }
         return pointers_.data();
     }
 
@@ -185,12 +186,25 @@ public:
         for (Complex* p : pointers_) unmapScratch(p, scratchSize_);
         pointers_.clear();
         scratchSize_ = 0;
+        freshAreas_ = false;
     }
 
     // At the end of a call: scratch of kKeptScratchBytes or less stays for the next call,
-    // larger scratch goes back to the system.
+    // larger scratch goes back to the system. Areas mapped during the call and kept have
+    // the pages no thread wrote faulted in now, once (MADV_POPULATE_WRITE, one system call
+    // per area), so that the kept scratch is resident whichever threads take part later:
+    // the process's resident memory does not creep up over calls. (Populating when an
+    // area is mapped would cost the calls whose scratch grows past the bound and goes back.)
     void endCall() {
-        if (scratchBytes(pointers_.size()) > kKeptScratchBytes) releaseScratch();
+        if (scratchBytes(pointers_.size()) > kKeptScratchBytes) {
+            releaseScratch();
+            return;
+        }
+#if defined(MADV_POPULATE_WRITE)
+        if (freshAreas_)
+            for (Complex* p : pointers_) madvise(p, scratchBytes(1), MADV_POPULATE_WRITE);  // a hint
+#endif
+        freshAreas_ = false;
     }
 
     void forget() {
@@ -221,24 +235,13 @@ private:
     std::size_t scratchBytes(std::size_t areas) const { return areas * scratchSize_ * sizeof(Complex); }
 
     // Scratch straight from the system, so that releasing it gives the address space
-    // back at once (a heap block may stay with the allocator). An area that will be kept
-    // between calls has its pages faulted in by the kernel at once (MAP_POPULATE, in one
-    // system call: 1.7 us a page on these machines against 2-3 us faulted one by one),
-    // so that it is resident from the start and stays so, whichever threads take part
-    // in later calls: the process's resident memory does not creep up over calls.
-    static Complex* mapScratch(std::size_t count, bool kept) {
+    // back at once (a heap block may stay with the allocator).
+    static Complex* mapScratch(std::size_t count) {
 #if defined(_WIN32)
-        (void)kept;
         return allocate(count);
 #else
-        int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#if defined(MAP_POPULATE)
-        if (kept) flags |= MAP_POPULATE;
-#else
-        (void)kept;
-#endif
-        void* p = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(Complex), PROT_READ | PROT_WRITE, flags,
-                       -1, 0);
+        void* p = mmap(nullptr, std::max<std::size_t>(count, 1) * sizeof(Complex), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (p == MAP_FAILED) throw std::bad_alloc();
         return static_cast<Complex*>(p);
 #endif
@@ -361,6 +364,7 @@ private:
     std::map<int, int> chirpLengths_;  // length -> chirp transform length M, 0 for none
     std::vector<Complex*> pointers_;  // the scratch areas, scratchSize_ samples each
     std::size_t scratchSize_ = 0;
+    bool freshAreas_ = false;  // areas mapped since the last call ended
 };
 
 Engine& engine() {
