@@ -10,6 +10,7 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <dlfcn.h>
 #include <sys/resource.h>
 
 #include <fstream>
@@ -441,6 +442,26 @@ TEST(Scratch, SmallScratchStaysForTheNextCommandAndLargeScratchGoesBack) {
                  rw::Error);
     EXPECT_EQ(statusKib("VmSize:"), size);
 }
+
+#if defined(RW_FFT_PROBE)
+// A plug-in that its host unloads (Octave's clear) gives its kept scratch back: rounds of
+// load, one command's transform at M = 1024 on 8 threads (4 MiB of areas, kept), unload.
+TEST(Scratch, UnloadingAModuleGivesItsKeptScratchBack) {
+    const rw::test::ScopedThreads threads(8);
+    auto loadRunUnload = [] {
+        void* module = dlopen(RW_FFT_PROBE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        auto command = reinterpret_cast<void (*)(int)>(dlsym(module, "rwProbeTransformCommand"));
+        ASSERT_NE(command, nullptr);
+        command(1024);
+        ASSERT_EQ(dlclose(module), 0);
+    };
+    loadRunUnload();  // what a first load leaves for good (the loader's and FFTW's own)
+    const long size = statusKib("VmSize:");
+    for (int round = 0; round < 5; ++round) loadRunUnload();
+    EXPECT_LT(statusKib("VmSize:") - size, 2048) << "KiB kept after five rounds";
+}
+#endif
 #endif
 
 TEST(Checkerboard, TwoTogglesGiveRowPlusColumnForEvenAndRowAloneForOdd) {

@@ -139,6 +139,12 @@ void ensurePlanningMemory(int length) {
 
 class Engine {
 public:
+    Engine() = default;
+    // A plug-in unloaded by its host (Octave's clear) takes its kept scratch along.
+    ~Engine() { releaseScratch(); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
     // Transforms the lines of `shape` from `in` to `out` (distinct arrays). `work` is
     // the caller's chirp scratch (chirpWork(length) samples). Every plan must have been
     // made (prepare) before this runs on a worker thread.
