@@ -9,9 +9,18 @@
 #include <random>
 #include <vector>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <sys/resource.h>
+
+#include <fstream>
+#include <string>
+#endif
+
 #include "checkerboard.hpp"
 #include "error.hpp"
 #include "fft.hpp"
+#include "thread_count.hpp"
 
 namespace {
 
@@ -383,6 +392,77 @@ TEST(FastLength, SmallestLengthWithFactorsTwoToSevenOnly) {
     for (auto [minimum, expected] : cases) EXPECT_EQ(rw::fft::fastLength(minimum), expected) << minimum;
     EXPECT_THROW(rw::fft::fastLength(std::numeric_limits<int>::max()), std::bad_alloc);
 }
+
+#if defined(__linux__)
+long statusKib(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+    return -1;
+}
+
+long minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+template <class Body>
+void asOneCommand(Body&& body) {
+    const rw::fft::ScratchOfACall scratch;
+    body();
+}
+
+// The threads' scratch at the end of a command. Small scratch (M = 1024 on 4 threads: four
+// areas of 512 KiB) stays mapped and resident for the next command, so that repeated
+// commands fault no page in (fresh areas would cost 128 faults each). Scratch larger than
+// is kept (16 columns of 65536 samples: one area of 16 MiB) goes back to the system when
+// the command ends, whether or not it fails.
+TEST(Scratch, SmallScratchStaysForTheNextCommandAndLargeScratchGoesBack) {
+    const rw::test::ScopedThreads threads(4);
+    Grid small = randomGrid(std::size_t(1024) * 1024, 3);
+    asOneCommand([&] { rw::fft::transform2d(small.data(), 1024, -1, 1.0); });  // plans, workers, scratch
+    const long keptSize = statusKib("VmSize:");
+    const long faults = minorFaults();
+    for (int sign : {1, -1, 1}) asOneCommand([&] { rw::fft::transform2d(small.data(), 1024, sign, 1.0); });
+    EXPECT_LT(minorFaults() - faults, 32);
+    EXPECT_EQ(statusKib("VmSize:"), keptSize);
+
+    Grid large = randomGrid(std::size_t(65536) * 16, 4);
+    for (int sign : {-1, 1}) asOneCommand([&] { rw::fft::transformColumns(large.data(), 65536, 16, 65536, sign, 1.0); });
+    rw::fft::releaseScratch();
+    const long size = statusKib("VmSize:");
+    asOneCommand([&] { rw::fft::transformColumns(large.data(), 65536, 16, 65536, 1, 1.0); });
+    EXPECT_EQ(statusKib("VmSize:"), size);
+    EXPECT_THROW(asOneCommand([&] {
+                     rw::fft::transformColumns(large.data(), 65536, 16, 65536, -1, 1.0);
+                     throw rw::Error("failure after the transform");
+                 }),
+                 rw::Error);
+    EXPECT_EQ(statusKib("VmSize:"), size);
+}
+
+#if defined(RW_FFT_PROBE)
+// A plug-in that its host unloads (Octave's clear) gives its kept scratch back: rounds of
+// load, one command's transform at M = 1024 on 8 threads (4 MiB of areas, kept), unload.
+TEST(Scratch, UnloadingAModuleGivesItsKeptScratchBack) {
+    const rw::test::ScopedThreads threads(8);
+    auto loadRunUnload = [] {
+        void* module = dlopen(RW_FFT_PROBE, RTLD_NOW | RTLD_LOCAL);
+        ASSERT_NE(module, nullptr) << dlerror();
+        auto command = reinterpret_cast<void (*)(int)>(dlsym(module, "rwProbeTransformCommand"));
+        ASSERT_NE(command, nullptr);
+        command(1024);
+        ASSERT_EQ(dlclose(module), 0);
+    };
+    loadRunUnload();  // what a first load leaves for good (the loader's and FFTW's own)
+    const long size = statusKib("VmSize:");
+    for (int round = 0; round < 5; ++round) loadRunUnload();
+    EXPECT_LT(statusKib("VmSize:") - size, 2048) << "KiB kept after five rounds";
+}
+#endif
+#endif
 
 TEST(Checkerboard, TwoTogglesGiveRowPlusColumnForEvenAndRowAloneForOdd) {
     for (int m : {4, 5, 8, 9}) {

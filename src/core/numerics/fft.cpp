@@ -53,6 +53,15 @@ constexpr int kBlock = 16;  // lines per block: 16 rows of doubles pairs = 256 b
 // Columns per block of a fused convolution: a few padded columns stay within the
 // per-core L2 cache (4 x 3072 samples = 192 KiB); more measured no faster.
 constexpr int kColumnBlock = 4;
+// Scratch kept from one call to the next when all of it (every thread's areas) is at most
+// this large: up to N = 1024 on 16 threads (16 areas of 512 KiB). Mapped afresh for every
+// call, the areas cost a page fault per 4 KiB that a thread first writes (2-3 us each
+// here) and an unmapping: 900 faults at N = 512 on 15 threads, 40% of RWForvard's time,
+// 1900 at 1024, 25-40% (bench/README.md, "Between Octave's threads and ours"). Each
+// plug-in keeps its own, about as much as its workers' stacks reserve; larger scratch
+// (N = 2048 on 15 threads: 15 MiB, a few percent of its call) goes back when the call
+// ends, so that a job under an address-space cap keeps the room for its fields.
+constexpr std::size_t kKeptScratchBytes = std::size_t(8) << 20;
 
 struct PlanDeleter {
     void operator()(fftw_plan_s* plan) const { fftw_destroy_plan(plan); }
@@ -130,6 +139,12 @@ void ensurePlanningMemory(int length) {
 
 class Engine {
 public:
+    Engine() = default;
+    // A plug-in unloaded by its host (Octave's clear) takes its kept scratch along.
+    ~Engine() { releaseScratch(); }
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
     // Transforms the lines of `shape` from `in` to `out` (distinct arrays). `work` is
     // the caller's chirp scratch (chirpWork(length) samples). Every plan must have been
     // made (prepare) before this runs on a worker thread.
@@ -157,15 +172,19 @@ public:
     }
 
     // One scratch area of at least `count` samples for each of `participants`, kept
-    // until releaseScratch; entry i belongs to participant i. Throws std::bad_alloc when
-    // an area cannot be had (those had so far are kept).
+    // until releaseScratch (or, when small, until a call needs larger areas); entry i
+    // belongs to participant i. Throws std::bad_alloc when an area cannot be had (those
+    // had so far are kept).
     Complex* const* scratch(std::size_t count, int participants) {
         if (count > scratchSize_) {
             releaseScratch();
             scratchSize_ = count;
         }
         pointers_.reserve(std::size_t(std::max(participants, 0)));
-        while (int(pointers_.size()) < participants) pointers_.push_back(mapScratch(scratchSize_));
+        while (int(pointers_.size()) < participants) {
+            pointers_.push_back(mapScratch(scratchSize_));
+            freshAreas_ = true;
+        }
         return pointers_.data();
     }
 
@@ -173,6 +192,25 @@ public:
         for (Complex* p : pointers_) unmapScratch(p, scratchSize_);
         pointers_.clear();
         scratchSize_ = 0;
+        freshAreas_ = false;
+    }
+
+    // At the end of a call: scratch of kKeptScratchBytes or less stays for the next call,
+    // larger scratch goes back to the system. Areas mapped during the call and kept have
+    // the pages no thread wrote faulted in now, once (MADV_POPULATE_WRITE, one system call
+    // per area), so that the kept scratch is resident whichever threads take part later:
+    // the process's resident memory does not creep up over calls. (Populating when an
+    // area is mapped would cost the calls whose scratch grows past the bound and goes back.)
+    void endCall() {
+        if (scratchBytes(pointers_.size()) > kKeptScratchBytes) {
+            releaseScratch();
+            return;
+        }
+#if defined(MADV_POPULATE_WRITE)
+        if (freshAreas_)
+            for (Complex* p : pointers_) madvise(p, scratchBytes(1), MADV_POPULATE_WRITE);  // a hint
+#endif
+        freshAreas_ = false;
     }
 
     void forget() {
@@ -199,6 +237,8 @@ private:
         const Chirp* chirp = nullptr;  // each line by the chirp, or
         fftw_plan line = nullptr;      // each line by a one-line plan
     };
+
+    std::size_t scratchBytes(std::size_t areas) const { return areas * scratchSize_ * sizeof(Complex); }
 
     // Scratch straight from the system, so that releasing it gives the address space
     // back at once (a heap block may stay with the allocator).
@@ -330,6 +370,7 @@ private:
     std::map<int, int> chirpLengths_;  // length -> chirp transform length M, 0 for none
     std::vector<Complex*> pointers_;  // the scratch areas, scratchSize_ samples each
     std::size_t scratchSize_ = 0;
+    bool freshAreas_ = false;  // areas mapped since the last call ended
 };
 
 Engine& engine() {
@@ -690,5 +731,7 @@ void filter2d(const SampleSource& in, Complex* out, int m, int sign, const Spect
 void forgetPlans() { engine().forget(); }
 
 void releaseScratch() { engine().releaseScratch(); }
+
+void endCallScratch() { engine().endCall(); }
 
 }  // namespace rw::fft

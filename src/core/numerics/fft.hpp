@@ -15,10 +15,12 @@
 //
 // Plans are made on first use of a size, layout and direction and kept for the life of
 // the process (one plug-in), so repeated calls cost only the transform itself. The
-// threads' scratch is kept until releaseScratch, which the hosts call after every
-// command: memory after a call is what it was before. The work of a call is shared out among the threads of
-// rw::parallel, with results identical for any thread count; calls themselves must not
-// overlap (the host calls a plug-in one call at a time).
+// threads' scratch is kept from call to call while all of it is small (8 MiB at most);
+// larger scratch goes back to the system when the command ends (the hosts' frames hold
+// a ScratchOfACall), so memory after such a call is what it was before. The work of a
+// call is shared out among the threads of rw::parallel, with results identical for any
+// thread count; calls themselves must not overlap (the host calls a plug-in one call at
+// a time).
 //
 // Failures throw rw::Error: "Not enough memory." when FFTW cannot obtain a plan or
 // buffer, "Error: fftn() - dimension error" for a size of 0 or less, a clear message for
@@ -107,12 +109,17 @@ void forgetPlans();
 // Gives the threads' scratch back to the system (a later transform maps it again).
 void releaseScratch();
 
-// Releases the threads' scratch when a command ends, however it ends (one per host frame).
+// At the end of a command: keeps the threads' scratch for the next one when it is small,
+// else gives it back (releaseScratch).
+void endCallScratch();
+
+// Ends the threads' scratch of a command when it ends, however it ends (one per host
+// frame): small scratch is kept for the next command, larger scratch released.
 struct ScratchOfACall {
     ScratchOfACall() = default;
     ScratchOfACall(const ScratchOfACall&) = delete;
     ScratchOfACall& operator=(const ScratchOfACall&) = delete;
-    ~ScratchOfACall() { releaseScratch(); }
+    ~ScratchOfACall() { endCallScratch(); }
 };
 
 }  // namespace rw::fft
