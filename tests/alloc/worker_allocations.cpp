@@ -85,7 +85,9 @@ TEST(TransformAllocations, RepeatedTransformsAllocateNothing) {
                 const long before = gAllocations.load();
                 rw::fft::transformColumns(data.data(), length, count, length, 1, 1.0);
                 rw::fft::transformRows(data.data(), count, length, length, -1, 1.0);
-                if (round == 1) EXPECT_EQ(gAllocations.load() - before, 0) << "length " << length << ", " << threads << " threads";
+                if (round == 1) {
+                    EXPECT_EQ(gAllocations.load() - before, 0) << "length " << length << ", " << threads << " threads";
+                }
             }
         }
         for (int m : {512, 383}) {
