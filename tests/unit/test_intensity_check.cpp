@@ -100,7 +100,9 @@ TEST(IntensityCheck, WrapErrorIsRWForvardAgainstRWForvardOnAGridTwiceAsWide) {
         std::vector<Complex> spectrum = f.samples;
         rw::fft::transform2d(spectrum.data(), n, -1, 1.0);
         const rw::PropagatorFactors factors = rw::integratingFactors(n, size, lambda, z);
-        const rw::IntensityCheck check = rw::checkIntensity(f.samples, spectrum, n, size, lambda, z, factors, 0.99);
+        std::vector<Complex> scratch = f.samples;
+        const rw::IntensityCheck check =
+            rw::checkIntensity(scratch.data(), spectrum.data(), n, size, lambda, z, factors, 0.99);
         const double expected = intensityError(arriving.samples, periodic.samples);
         EXPECT_NEAR(check.forvardError, expected, 1e-9 + 1e-9 * expected) << z;
         EXPECT_NEAR(check.outside, 1 - inside / total, 1e-12) << z;

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <memory>
 
 #include "fft.hpp"
 #include "parallel.hpp"
 #include "fresnel_integrals.hpp"
 #include "spectral_step.hpp"
+#include "uninitialised.hpp"
 
 namespace rw {
 namespace {
@@ -56,10 +55,6 @@ double regionError(const std::vector<double>& truth, int n, Test test, const std
     });
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
-
-struct FreeMemory {
-    void operator()(void* p) const { std::free(p); }
-};
 
 // The n-point transform (sign -1) of a kernel given for offsets -reach .. reach, each
 // offset placed at its index modulo n.
@@ -135,17 +130,14 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
     return region;
 }
 
-IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::vector<Complex>& spectrum, int n,
-                              double size, double lambda, double z, const PropagatorFactors& factors,
-                              double regionShare) {
+IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, double size, double lambda, double z,
+                              const PropagatorFactors& factors, double regionShare) {
     IntensityCheck check;
     const int m = 2 * n;
     const std::size_t nn = sampleCount(n);
     // The samples at the centre of a grid twice as wide, propagated there; the wide grid
     // filled column by column over the thread pool (its pages touched there, not here).
-    const std::size_t mm = sampleCount(m);
-    std::unique_ptr<Complex[], FreeMemory> wideMemory(static_cast<Complex*>(std::malloc(mm * sizeof(Complex))));
-    if (!wideMemory) throw std::bad_alloc();
+    const UninitialisedSamples wideMemory = uninitialisedSamples(sampleCount(m));
     Complex* const wide = wideMemory.get();
     const int offset = m / 2 - n / 2;
     parallel::forEachChunk(std::size_t(m), 8, 2.0 * m, [&](std::size_t begin, std::size_t end) {
@@ -154,8 +146,7 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
             std::memset(static_cast<void*>(column), 0, m * sizeof(Complex));
             const int from = int(c) - offset;
             if (from >= 0 && from < n)
-                std::copy(samples.begin() + std::size_t(from) * n, samples.begin() + std::size_t(from + 1) * n,
-                          column + offset);
+                std::copy(samples + std::size_t(from) * n, samples + std::size_t(from + 1) * n, column + offset);
         }
     });
     spectralStep(wide, wide, m, 2 * size, lambda, z, Complex(1.0, 0.0));
@@ -192,7 +183,7 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
         const double f = (j <= (n - 1) / 2 ? j : j - n) / size;
         transfer[j] = std::polar(1.0, -kPi * lambda * z * f * f);
     }
-    std::vector<Complex> error(nn);
+    Complex* const error = samples;  // no longer needed as samples
     auto linearError = [&](const std::vector<Complex>& a) {
         parallel::forEachChunk(std::size_t(n), 8, 6.0 * n, [&](std::size_t begin, std::size_t end) {
             for (std::size_t c = begin; c < end; ++c)
@@ -201,7 +192,7 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
                     error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
                 }
         });
-        fft::transform2d(error.data(), n, +1, -1.0);
+        fft::transform2d(error, n, +1, -1.0);
         return regionError(truth, n, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
     };
     check.forwardError = linearError(factors.forward);

@@ -60,10 +60,12 @@
 
 #include <unistd.h>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 #include "fft.hpp"
 #include "intensity_check.hpp"
 #include "parallel.hpp"
+#include "uninitialised.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -128,10 +130,25 @@ struct Grid {
     bool inside(double position) const { return std::fabs(position) <= L / 2; }
 };
 
-// Power along one axis that arrives beyond the edge, and power that travels farther
-// than RWFresnel's kernel reaches yet arrives on the grid.
-void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& beyondReach, double halfWidth) {
-    lost = beyondReach = 0;
+// Grids 1, 2, 4, ... 64 times as wide (the same spacing): those the advice weighs.
+constexpr int kWidthSteps = 7;
+
+// Where the rays of one axis arrive: the power beyond the edge of a grid 2^w times as
+// wide, and the power that arrives on the grid but travels farther than RWFresnel's
+// kernel reaches.
+struct RayLosses {
+    std::array<double, kWidthSteps> lost{};
+    double beyondReach = 0;
+};
+
+// The rays of every pair of a position and a frequency of the axis, once for all the
+// widths. One pass in pair order on the calling thread: the power near 1 that a wide
+// beam loses is then summed exactly as the plain formula sums it, and 1 - lost, which
+// the errors divide by, keeps its digits.
+RayLosses rayLosses(const Grid& g, const Axis& a, double m) {
+    std::array<double, kWidthSteps> halfWidth;
+    for (int w = 0; w < kWidthSteps; ++w) halfWidth[w] = double(1 << w) * g.L / 2;
+    RayLosses losses;
     for (int j = 0; j < g.n; ++j) {
         const double q = a.frequency[j];
         if (q == 0) continue;
@@ -141,12 +158,15 @@ void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& bey
             if (p == 0) continue;
             const double start = g.x(i);
             const double arrival = a.centroid + (start - a.centroid) * m + shift;
-            if (std::fabs(arrival) > halfWidth)
-                lost += p * q;
-            else if (std::fabs(arrival - start) > g.reach)
-                beyondReach += p * q;
+            const double distance = std::fabs(arrival);
+            if (distance > halfWidth[0]) {
+                for (int w = 0; w < kWidthSteps && distance > halfWidth[w]; ++w) losses.lost[w] += p * q;
+            } else if (std::fabs(arrival - start) > g.reach) {
+                losses.beyondReach += p * q;
+            }
         }
     }
+    return losses;
 }
 
 // Fraction of the light along one axis that stays on the grid after moving sideways by
@@ -230,18 +250,48 @@ double beyondBand(double second, double third, double outer) {
     return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
 }
 
-// The power spectrum of the samples (their discrete transform `spectrum`), normalised
-// to sum 1.
-void spectrumPower(const std::vector<Complex>& spectrum, std::vector<double>& power) {
-    power.assign(spectrum.size(), 0.0);
+// The power of `count` samples, summed in sample order on the calling thread: a plain
+// sum, so that the shares below (and the power near 1 that a wide beam loses, whose
+// rest 1 - lost the errors divide by) keep the digits of the plain formula.
+double plainPower(const Complex* v, std::size_t count) {
     double total = 0;
-    for (std::size_t k = 0; k < spectrum.size(); ++k) total += power[k] = std::norm(spectrum[k]);
-    for (double& p : power) p /= total;
+    for (std::size_t k = 0; k < count; ++k) total += std::norm(v[k]);
+    return total;
 }
 
-std::vector<Complex> transformed(std::vector<Complex> samples, int n) {
-    fft::transform2d(samples.data(), n, -1, 1.0);
-    return samples;
+// The power of the n x n samples per column and per row, each term norm(v) / divisor,
+// summed in index order along its column or row, over the thread pool: the same for any
+// thread count.
+void powerAlongAxes(const Complex* v, int n, double divisor, std::vector<double>& perColumn,
+                    std::vector<double>& perRow) {
+    perColumn.assign(n, 0.0);
+    perRow.assign(n, 0.0);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        for (int c = c0; c < c1; ++c) {
+            double sum = 0;
+            for (const Complex *p = v + std::size_t(c) * n, *end = p + n; p < end; ++p) sum += std::norm(*p) / divisor;
+            perColumn[c] = sum;
+        }
+    });
+    constexpr std::size_t kRowsPerBlock = 64;
+    forEachChunkOf(std::size_t(n), kRowsPerBlock, 1.0 * n, [&](std::size_t r0, std::size_t r1) {
+        for (int c = 0; c < n; ++c) {
+            const Complex* column = v + std::size_t(c) * n;
+            for (std::size_t r = r0; r < r1; ++r) perRow[r] += std::norm(column[r]) / divisor;
+        }
+    });
+}
+
+// The largest of body(c0, c1), the largest value over the columns [c0, c1), over blocks
+// of the columns on the thread pool (-Inf for none): exact for any thread count.
+template <class Body>
+double largestOverColumnBlocks(int columns, int rows, double costPerSample, Body&& body) {
+    const std::size_t grain = columnsPerBlock(rows);
+    std::vector<double> partial((std::size_t(std::max(columns, 0)) + grain - 1) / grain, -INFINITY);
+    forEachColumnBlock(columns, rows, costPerSample, [&](int c0, int c1) { partial[std::size_t(c0) / grain] = body(c0, c1); });
+    double largest = -INFINITY;
+    for (double v : partial) largest = std::max(largest, v);
+    return largest;
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -350,33 +400,29 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
 
     // The samples as complex values; a field in spherical coordinates gets its wavefront
     // curvature back, the lens phase of focal length 1/curvature that RWConvert applies.
-    std::vector<Complex> u(sampleCount(n));
-    for (std::size_t k = 0; k < u.size(); ++k) {
-        u[k] = in.sample(k);
-        if (!std::isfinite(u[k].real()) || !std::isfinite(u[k].imag()))
-            throw Error("The field's samples must be finite.");
-    }
     const bool spherical = params.curvature != 0;
+    const std::size_t nn = sampleCount(n);
+    const UninitialisedSamples samples = uninitialisedSamples(nn);
+    Complex* const u = samples.get();
+    const double notFinite = sumOverColumnBlocks<1>(n, n, spherical ? 30.0 : 1.0, [&](int c0, int c1, std::array<double, 1>& s) {
+        for (int c = c0; c < c1; ++c)
+            for (int r = 0; r < n; ++r) {
+                const std::size_t k = std::size_t(c) * n + r;
+                u[k] = in.sample(k);
+                if (!std::isfinite(u[k].real()) || !std::isfinite(u[k].imag())) s[0] += 1;
+                if (spherical)
+                    u[k] *= std::polar(1.0, -kPi * params.curvature * (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
+            }
+    })[0];
+    if (notFinite > 0) throw Error("The field's samples must be finite.");
     if (spherical) {
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r)
-                u[std::size_t(c) * n + r] *= std::polar(1.0, -kPi * params.curvature *
-                                                                 (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
         report.note = "The field is in spherical coordinates: extent, spread and leaves_grid describe it as "
                       "RWConvert returns it in normal coordinates.";
     }
 
     Axis ax, ay;  // x along the columns, y along the rows
-    ax.space.assign(n, 0.0);
-    ay.space.assign(n, 0.0);
-    double total = 0;
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const double p = std::norm(u[std::size_t(c) * n + r]);
-            ax.space[c] += p;
-            ay.space[r] += p;
-            total += p;
-        }
+    powerAlongAxes(u, n, 1.0, ax.space, ay.space);
+    const double total = plainPower(u, nn);
     if (total == 0) {
         for (PropagatorAdvice* a : all) {
             a->ok = a->fieldOk = a->intensityOk = true;
@@ -397,9 +443,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
     // inside the resolved core count: within the smallest distance from the centroid
     // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
-    // The pairs are visited in column blocks whose partial sums are added in block order,
-    // the same for any number of threads; the phase step (an arc tangent) is taken only
-    // for the pairs the regression uses.
+    // The pairs are visited in column blocks over the thread pool, partial sums added in
+    // block order; the phase step (an arc tangent) is taken only for the pairs the
+    // regression uses.
     auto forEachPair = [&](int axis, int c, auto visit) {
         for (int r = 0; r + (axis == 1) < n; ++r) {
             const Complex a = u[std::size_t(c) * n + r];
@@ -410,17 +456,23 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
         }
     };
-    double strongest2 = 0;  // of |pair|^2
-    for (int axis = 0; axis < 2; ++axis)
-        for (int c = 0; c + (axis == 0) < n; ++c)
-            forEachPair(axis, c, [&](Complex pair, double, double) { strongest2 = std::max(strongest2, std::norm(pair)); });
+    // The largest of value(pair, radius^2) over the pairs of both axes.
+    auto largestOverPairs = [&](auto value) {
+        double largest = -INFINITY;
+        for (int axis = 0; axis < 2; ++axis)
+            largest = std::max(largest, largestOverColumnBlocks(n - (axis == 0), n, 4.0, [&](int c0, int c1) {
+                double v = -INFINITY;
+                for (int c = c0; c < c1; ++c)
+                    forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
+                return v;
+            }));
+        return largest;
+    };
+    const double strongest2 = std::max(0.0, largestOverPairs([](Complex pair, double) { return std::norm(pair); }));
     // A step beyond a quarter turn: the pair's real part is negative.
-    double core2 = INFINITY;
-    for (int axis = 0; axis < 2; ++axis)
-        for (int c = 0; c + (axis == 0) < n; ++c)
-            forEachPair(axis, c, [&](Complex pair, double, double radius2) {
-                if (pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2) core2 = std::min(core2, radius2);
-            });
+    const double core2 = -largestOverPairs([&](Complex pair, double radius2) {
+        return pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2 ? -radius2 : -INFINITY;
+    });
     double covariance = 0, variance = 0;
     for (int axis = 0; axis < 2; ++axis) {
         const int columns = n - (axis == 0);
@@ -451,11 +503,11 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const double m = 1 + g.lambda * z * kappa / (2 * kPi);
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
 
-    // Spectra: of the field itself, and of the field with its curvature taken out.
-    const std::vector<Complex> spectrum = transformed(u, n);
-    std::vector<double> power, flatPower;
-    spectrumPower(spectrum, power);
-    std::vector<Complex> flat(u.size());
+    // Spectra: of the field with its curvature taken out, and then, in the same memory,
+    // of the field itself.
+    std::vector<double> spectrumX, spectrumY;
+    const UninitialisedSamples spectrumMemory = uninitialisedSamples(nn);
+    Complex* const spectrum = spectrumMemory.get();
     {
         std::vector<Complex> fx(n), fy(n);
         for (int i = 0; i < n; ++i) {
@@ -463,23 +515,19 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             fx[i] = std::polar(1.0, -0.5 * kappa * dxc * dxc);
             fy[i] = std::polar(1.0, -0.5 * kappa * dyr * dyr);
         }
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r) flat[std::size_t(c) * n + r] = u[std::size_t(c) * n + r] * (fx[c] * fy[r]);
-        fft::transform2d(flat.data(), n, -1, 1.0);
-        spectrumPower(flat, flatPower);
+        forEachColumnBlock(n, n, 2.0, [&](int c0, int c1) {
+            for (int c = c0; c < c1; ++c)
+                for (int r = 0; r < n; ++r) spectrum[std::size_t(c) * n + r] = u[std::size_t(c) * n + r] * (fx[c] * fy[r]);
+        });
+        fft::transform2d(spectrum, n, -1, 1.0);
+        powerAlongAxes(spectrum, n, plainPower(spectrum, nn), ax.frequency, ay.frequency);
     }
-    ax.frequency.assign(n, 0.0);
-    ay.frequency.assign(n, 0.0);
-    std::vector<double> spectrumX(n, 0.0), spectrumY(n, 0.0);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const std::size_t k = std::size_t(c) * n + r;
-            ax.frequency[c] += flatPower[k];
-            ay.frequency[r] += flatPower[k];
-            spectrumX[c] += power[k];
-            spectrumY[r] += power[k];
-        }
-    std::vector<double>().swap(flatPower);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        std::copy(u + std::size_t(c0) * n, u + std::size_t(c1) * n, spectrum + std::size_t(c0) * n);
+    });
+    fft::transform2d(spectrum, n, -1, 1.0);
+    const double spectrumTotal = plainPower(spectrum, nn);
+    powerAlongAxes(spectrum, n, spectrumTotal, spectrumX, spectrumY);
 
     // Extent, bandwidth and the predicted extent after z.
     const double fN = 1 / (2 * g.dx);
@@ -508,31 +556,28 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         }
     }
 
-    // Where the light goes: beyond the grid's edge, and beyond a grid w times as wide.
-    auto lostBeyond = [&](double widths, double* beyondReach) {
-        double lostX, lostY, reachX, reachY;
-        rayLosses(g, ax, m, lostX, reachX, widths * g.L / 2);
-        rayLosses(g, ay, m, lostY, reachY, widths * g.L / 2);
-        if (beyondReach) *beyondReach = std::min(1.0, reachX + reachY);
-        return std::min(1.0, lostX + lostY);
+    // Where the light goes: beyond the grid's edge, and beyond a grid 2^w times as wide.
+    const RayLosses raysX = rayLosses(g, ax, m), raysY = rayLosses(g, ay, m);
+    auto lostBeyond = [&](double widths) {
+        const int w = std::min(kWidthSteps - 1, std::max(0, std::ilogb(widths)));
+        return std::min(1.0, raysX.lost[w] + raysY.lost[w]);
     };
-    double beyondReach;
-    const double lost = lostBeyond(1, &beyondReach);
+    const double beyondReach = std::min(1.0, raysX.beyondReach + raysY.beyondReach);
+    const double lost = lostBeyond(1);
 
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
     std::vector<double> arrivesX(n, 1.0), arrivesY(n, 1.0);
     if (std::fabs(1 - m) < 0.1) {
-        for (int j = 0; j < n; ++j) {
-            const double shift = g.lambda * z * g.f(j);
-            arrivesX[j] = arrivingFraction(g, ax.space, shift);
-            arrivesY[j] = arrivingFraction(g, ay.space, shift);
-        }
+        forEachChunkOf(std::size_t(n), 16, 2.0 * n, [&](std::size_t j0, std::size_t j1) {
+            for (std::size_t j = j0; j < j1; ++j) {
+                const double shift = g.lambda * z * g.f(int(j));
+                arrivesX[j] = arrivingFraction(g, ax.space, shift);
+                arrivesY[j] = arrivingFraction(g, ay.space, shift);
+            }
+        });
     }
 
-    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
-    double dampForward = 0, scaleForward = 0, imagesForward = 0;
-    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
     const double shorter = z - z * (double(n - 1) / n) * (double(n - 1) / n);
     // Per-axis factors: the cell factors are separable, and so is exp(i phi) of the
     // shorter distance, with 4 sin^2(phi/2) = 2 - 2 Re exp(i phi).
@@ -545,11 +590,17 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         averaged[j] = c * c;
         shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
     }
+    // The spectrum's power by quarter of the band, and the integrating propagators' error
+    // terms: plain sums in sample order on the calling thread, as for the rays (their
+    // ratio to the light that arrives, which may be tiny, keeps its digits).
+    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
+    double dampForward = 0, scaleForward = 0, imagesForward = 0;
+    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
     for (int c = 0; c < n; ++c) {
         const double fx = g.f(c);
         for (int r = 0; r < n; ++r) {
             const double fy = g.f(r);
-            const double p = power[std::size_t(c) * n + r];
+            const double p = std::norm(spectrum[std::size_t(c) * n + r]) / spectrumTotal;
             const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
             if (band > 0.75)
                 outerQuarter += p;
@@ -649,7 +700,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         factors.fresnel = factors.forward;
     }
     const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare);
-    const double farAway = lostBeyond(2, nullptr);
+    const double farAway = lostBeyond(2);
     const double outside = std::min(1.0, check.outside + farAway);
     report.lostFraction = outside;
     report.leavesGrid = outside > kLeavesGridFraction;
@@ -737,7 +788,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // original window, away from the light that matters; what remains is the power beyond
     // the new edge: by the rays, and at least the share beyond the edge now falling as
     // 1/w (the diffraction of a hard edge).
-    auto paddedError = [&](double widths) { return std::max(lostBeyond(widths, nullptr), outside / widths); };
+    auto paddedError = [&](double widths) { return std::max(lostBeyond(widths), outside / widths); };
     const bool wider = !options.periodic && (wrapError > tolerance / 2 || outside > tolerance / 2);
     double widths = 1;
     if (wider) {
