@@ -142,9 +142,8 @@ struct RayLosses {
 };
 
 // The rays of every pair of a position and a frequency of the axis, once for all the
-// widths. One pass in pair order on the calling thread: the power near 1 that a wide
-// beam loses is then summed exactly as the plain formula sums it, and 1 - lost, which
-// the errors divide by, keeps its digits.
+// widths: a plain sum in pair order, so that 1 - lost, which the errors divide by and
+// which may be tiny, keeps its digits.
 RayLosses rayLosses(const Grid& g, const Axis& a, double m) {
     std::array<double, kWidthSteps> halfWidth;
     for (int w = 0; w < kWidthSteps; ++w) halfWidth[w] = double(1 << w) * g.L / 2;
@@ -192,17 +191,27 @@ double arrivingFraction(const Grid& g, const std::vector<double>& space, double 
 // (aliasing), from the images centred at every even multiple c = 2k of the band edge,
 // k = 1 .. 1000. The first images are summed term by term, the rest by the
 // Euler-Maclaurin formula (exact to rounding here: the terms are smooth and slowly
-// varying there).
-double foldedRingPower(double alpha, double a, double b) {
+// varying there). The terms of each edge of a ring are had once (RingEdge), so that
+// neighbouring rings share those of their common edge.
+constexpr int kExplicitImages = 24, kLastImage = 1000;
+
+// The terms of one edge x: x^e, (2k -/+ x)^e for the explicit images, and the
+// Euler-Maclaurin sums over the rest for the offsets -x and x (e = 1 - alpha).
+struct RingEdge {
+    double power, minus[kExplicitImages], plus[kExplicitImages], tailMinus, tailPlus;
+};
+
+RingEdge ringEdge(double alpha, double x) {
     const double e = 1 - alpha;
-    constexpr int kExplicit = 24, kLast = 1000;
-    double sum = std::pow(a, e) - std::pow(b, e);
-    for (int k = 1; k <= kExplicit; ++k) {
+    RingEdge edge;
+    edge.power = std::pow(x, e);
+    for (int k = 1; k <= kExplicitImages; ++k) {
         const double c = 2.0 * k;
-        sum += std::pow(c - b, e) - std::pow(c - a, e) + std::pow(c + a, e) - std::pow(c + b, e);
+        edge.minus[k - 1] = std::pow(c - x, e);
+        edge.plus[k - 1] = std::pow(c + x, e);
     }
-    // Sum over k = p .. q of (2k + s)^e, for the four signed offsets s.
-    const double p = kExplicit + 1, q = kLast;
+    // Sum over k = p .. q of (2k + s)^e.
+    const double p = kExplicitImages + 1, q = kLastImage;
     auto tail = [&](double s) {
         const double lo = 2 * p + s, hi = 2 * q + s;
         const double ratio = std::log(hi / lo);
@@ -216,15 +225,31 @@ double foldedRingPower(double alpha, double a, double b) {
                (derivative(1, hi) - derivative(1, lo)) / 12 - (derivative(3, hi) - derivative(3, lo)) / 720 +
                (derivative(5, hi) - derivative(5, lo)) / 30240;
     };
-    sum += tail(-b) - tail(-a) + tail(a) - tail(b);
+    edge.tailMinus = tail(-x);
+    edge.tailPlus = tail(x);
+    return edge;
+}
+
+// The ring between the edges a and b.
+double foldedRingPower(double alpha, const RingEdge& a, const RingEdge& b) {
+    double sum = a.power - b.power;
+    for (int k = 0; k < kExplicitImages; ++k) sum += b.minus[k] - a.minus[k] + a.plus[k] - b.plus[k];
+    sum += b.tailMinus - a.tailMinus + a.tailPlus - b.tailPlus;
     return sum / (alpha - 1);
+}
+
+double foldedRingPower(double alpha, double a, double b) {
+    return foldedRingPower(alpha, ringEdge(alpha, a), ringEdge(alpha, b));
 }
 
 // The tail exponent alpha whose folded ring powers have the ratio `outer / inner` for
 // the rings (a, b] and (b, c] (the ratio falls as alpha grows); 1.2 for a tail that
 // hardly falls, 60 for one that falls off a cliff.
 double tailExponent(double inner, double outer, double a, double b, double c) {
-    auto ratioAt = [=](double alpha) { return foldedRingPower(alpha, b, c) / foldedRingPower(alpha, a, b); };
+    auto ratioAt = [=](double alpha) {
+        const RingEdge middle = ringEdge(alpha, b);
+        return foldedRingPower(alpha, middle, ringEdge(alpha, c)) / foldedRingPower(alpha, ringEdge(alpha, a), middle);
+    };
     const double ratio = inner > 0 ? outer / inner : INFINITY;
     double lo = 1.2, hi = 60;
     if (ratio >= ratioAt(lo)) return lo;
@@ -243,8 +268,13 @@ double tailExponent(double inner, double outer, double a, double b, double c) {
 // spectrum) is extrapolated steeper still, by the same change of slope per octave.
 double beyondBand(double second, double third, double outer) {
     if (outer <= 0) return 0;
-    const double alphaOuter = tailExponent(third, outer, 0.5, 0.75, 1);
-    const double alphaInner = tailExponent(second, third, 0.25, 0.5, 0.75);
+    // The two fits, each a bisection of a few hundred powers, on two threads.
+    double alphas[2];
+    forEachChunkOf(2, 1, 150e3, [&](std::size_t first, std::size_t last) {
+        for (std::size_t fit = first; fit < last; ++fit)
+            alphas[fit] = fit == 0 ? tailExponent(third, outer, 0.5, 0.75, 1) : tailExponent(second, third, 0.25, 0.5, 0.75);
+    });
+    const double alphaOuter = alphas[0], alphaInner = alphas[1];
     const double steepening = std::max(0.0, alphaOuter - alphaInner);
     const double alpha = std::min(60.0, alphaOuter + steepening * std::log(1.2 / 0.87) / std::log(0.87 / 0.61));
     return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
@@ -348,6 +378,73 @@ std::string memoryText(double bytes) {
     else
         std::snprintf(text, sizeof text, "%.1f GiB", mib / 1024);
     return text;
+}
+
+// Per-axis factors of the integrating propagators, by frequency index: their cell
+// factors sinc(dxF f) and sinc(2 dxF f), RWFresnel's read-out cos^2(pi dxF f), and
+// exp(i phi) of the distance their spacing shortens (4 sin^2(phi/2) = 2 - 2 Re exp(i phi)).
+struct CellFactors {
+    std::vector<double> cell1, cell2, averaged;
+    std::vector<Complex> shortPhase;
+};
+
+CellFactors cellFactors(const Grid& g) {
+    const int n = g.n;
+    const double shorter = g.z - g.z * (double(n - 1) / n) * (double(n - 1) / n);
+    CellFactors k;
+    k.cell1.resize(n);
+    k.cell2.resize(n);
+    k.averaged.resize(n);
+    k.shortPhase.resize(n);
+    for (int j = 0; j < n; ++j) {
+        const double f = g.f(j), c = std::cos(kPi * g.dxF * f);
+        k.cell1[j] = sinc(g.dxF * f);
+        k.cell2[j] = sinc(2 * g.dxF * f);
+        k.averaged[j] = c * c;
+        k.shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
+    }
+    return k;
+}
+
+// The spectrum's power by quarter of the band (of max(|fx|, |fy|) / f_N), and the
+// integrating propagators' error terms, as shares of the power: plain sums in sample
+// order (their ratio to the light that arrives, which may be tiny, keeps its digits).
+struct SpectrumTerms {
+    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
+    double dampForward = 0, scaleForward = 0, imagesForward = 0;
+    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
+};
+
+SpectrumTerms spectrumTerms(const Grid& g, const Complex* spectrum, double total, const std::vector<double>& arrivesX,
+                            const std::vector<double>& arrivesY, const CellFactors& k) {
+    const int n = g.n;
+    const double fN = 1 / (2 * g.dx);
+    SpectrumTerms t;
+    for (int c = 0; c < n; ++c) {
+        const double fx = g.f(c);
+        for (int r = 0; r < n; ++r) {
+            const double fy = g.f(r);
+            const double p = std::norm(spectrum[std::size_t(c) * n + r]) / total;
+            const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
+            if (band > 0.75)
+                t.outerQuarter += p;
+            else if (band > 0.5)
+                t.thirdQuarter += p;
+            else if (band > 0.25)
+                t.secondQuarter += p;
+            const double w = p * arrivesX[c] * arrivesY[r];
+            const double phaseError = 2 - 2 * (k.shortPhase[c] * k.shortPhase[r]).real();  // 4 sin^2(phi/2)
+            const double s1 = k.cell1[c] * k.cell1[r];
+            const double s2 = k.cell2[c] * k.cell2[r];
+            t.dampForward += w * (1 - s1) * (1 - s1);
+            t.scaleForward += w * s1 * phaseError;
+            t.imagesForward += p * (1 - s1 * s1);
+            t.dampFresnel += w * (1 - s2) * (1 - s2);
+            t.scaleFresnel += w * s2 * phaseError;
+            t.imagesFresnel += p * std::max(0.0, k.averaged[c] * k.averaged[r] - s2 * s2);
+        }
+    }
+    return t;
 }
 
 // The fields RWForvard holds at its peak on an n x n grid: its input, its output, its
@@ -556,15 +653,6 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         }
     }
 
-    // Where the light goes: beyond the grid's edge, and beyond a grid 2^w times as wide.
-    const RayLosses raysX = rayLosses(g, ax, m), raysY = rayLosses(g, ay, m);
-    auto lostBeyond = [&](double widths) {
-        const int w = std::min(kWidthSteps - 1, std::max(0, std::ilogb(widths)));
-        return std::min(1.0, raysX.lost[w] + raysY.lost[w]);
-    };
-    const double beyondReach = std::min(1.0, raysX.beyondReach + raysY.beyondReach);
-    const double lost = lostBeyond(1);
-
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
     std::vector<double> arrivesX(n, 1.0), arrivesY(n, 1.0);
@@ -577,50 +665,30 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             }
         });
     }
+    const CellFactors cells = cellFactors(g);
 
-    const double shorter = z - z * (double(n - 1) / n) * (double(n - 1) / n);
-    // Per-axis factors: the cell factors are separable, and so is exp(i phi) of the
-    // shorter distance, with 4 sin^2(phi/2) = 2 - 2 Re exp(i phi).
-    std::vector<double> cell1(n), cell2(n), averaged(n);
-    std::vector<Complex> shortPhase(n);
-    for (int j = 0; j < n; ++j) {
-        const double f = g.f(j), c = std::cos(kPi * g.dxF * f);
-        cell1[j] = sinc(g.dxF * f);
-        cell2[j] = sinc(2 * g.dxF * f);
-        averaged[j] = c * c;
-        shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
-    }
-    // The spectrum's power by quarter of the band, and the integrating propagators' error
-    // terms: plain sums in sample order on the calling thread, as for the rays (their
-    // ratio to the light that arrives, which may be tiny, keeps its digits).
-    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
-    double dampForward = 0, scaleForward = 0, imagesForward = 0;
-    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
-    for (int c = 0; c < n; ++c) {
-        const double fx = g.f(c);
-        for (int r = 0; r < n; ++r) {
-            const double fy = g.f(r);
-            const double p = std::norm(spectrum[std::size_t(c) * n + r]) / spectrumTotal;
-            const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
-            if (band > 0.75)
-                outerQuarter += p;
-            else if (band > 0.5)
-                thirdQuarter += p;
-            else if (band > 0.25)
-                secondQuarter += p;
-            const double w = p * arrivesX[c] * arrivesY[r];
-            const double phaseError = 2 - 2 * (shortPhase[c] * shortPhase[r]).real();  // 4 sin^2(phi/2)
-            const double s1 = cell1[c] * cell1[r];
-            const double s2 = cell2[c] * cell2[r];
-            dampForward += w * (1 - s1) * (1 - s1);
-            scaleForward += w * s1 * phaseError;
-            imagesForward += p * (1 - s1 * s1);
-            dampFresnel += w * (1 - s2) * (1 - s2);
-            scaleFresnel += w * s2 * phaseError;
-            imagesFresnel += p * std::max(0.0, averaged[c] * averaged[r] - s2 * s2);
+    // Where the light goes (beyond the grid's edge, and beyond a grid 2^w times as wide),
+    // and the spectrum's terms: three plain sums, each in order on a thread of its own.
+    RayLosses raysX, raysY;
+    SpectrumTerms terms;
+    forEachChunkOf(3, 1, 4.0 * double(nn), [&](std::size_t first, std::size_t last) {
+        for (std::size_t task = first; task < last; ++task) {
+            if (task == 0) raysX = rayLosses(g, ax, m);
+            if (task == 1) raysY = rayLosses(g, ay, m);
+            if (task == 2) terms = spectrumTerms(g, spectrum, spectrumTotal, arrivesX, arrivesY, cells);
         }
-    }
-    const double unresolved = beyondBand(secondQuarter, thirdQuarter, outerQuarter);
+    });
+    auto lostBeyond = [&](double widths) {
+        const int w = std::min(kWidthSteps - 1, std::max(0, std::ilogb(widths)));
+        return std::min(1.0, raysX.lost[w] + raysY.lost[w]);
+    };
+    const double beyondReach = std::min(1.0, raysX.beyondReach + raysY.beyondReach);
+    const double lost = lostBeyond(1);
+    const double dampForward = terms.dampForward, scaleForward = terms.scaleForward,
+                 imagesForward = terms.imagesForward;
+    const double dampFresnel = terms.dampFresnel, scaleFresnel = terms.scaleFresnel,
+                 imagesFresnel = terms.imagesFresnel;
+    const double unresolved = beyondBand(terms.secondQuarter, terms.thirdQuarter, terms.outerQuarter);
 
     const double imageShift = g.lambda * std::fabs(z) / g.dxF;
     const double detailShift = g.lambda * std::fabs(z) * 0.75 * fN;
