@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include "fft.hpp"
 #include "parallel.hpp"
@@ -91,7 +90,14 @@ PropagatorFactors integratingFactors(int n, double size, double lambda, double z
 std::vector<char> brightestRegion(const std::vector<double>& intensity, double share) {
     constexpr int kPerOctave = 16, kOctaves = 240;
     std::vector<char> region(intensity.size(), 0);
-    const double peak = *std::max_element(intensity.begin(), intensity.end());
+    constexpr std::size_t kSamplesPerChunk = 1 << 14;
+    // The peak, as the largest of each chunk's largest.
+    const parallel::Split peakSplit = parallel::split(intensity.size(), kSamplesPerChunk, 1.0);
+    std::vector<double> peaks(peakSplit.chunks(), 0.0);
+    parallel::forEachChunk(peakSplit, [&](std::size_t begin, std::size_t end) {
+        peaks[begin / peakSplit.grain] = *std::max_element(intensity.begin() + begin, intensity.begin() + end);
+    });
+    const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
     if (!(peak > 0)) return region;
     // Bins of 1/32 of the mantissa's range within each octave, at most a sixteenth of their
     // intensity wide; bin 0 holds the peak.
@@ -105,7 +111,7 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
     };
     // Per block of samples a histogram of the power by bin, added in block order.
     constexpr int kBins = kPerOctave * kOctaves;
-    const parallel::Split split = parallel::split(intensity.size(), 1 << 14, 8.0);
+    const parallel::Split split = parallel::split(intensity.size(), kSamplesPerChunk, 8.0);
     std::vector<double> partial(split.chunks() * kBins, 0.0);
     std::vector<std::uint16_t> bins(intensity.size());
     parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
@@ -126,7 +132,9 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
         sum += sums[last];
         if (sum >= share * total) break;
     }
-    for (std::size_t k = 0; k < intensity.size(); ++k) region[k] = bins[k] <= last;
+    parallel::forEachChunk(peakSplit, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) region[k] = bins[k] <= last;
+    });
     return region;
 }
 
@@ -143,10 +151,14 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     parallel::forEachChunk(std::size_t(m), 8, 2.0 * m, [&](std::size_t begin, std::size_t end) {
         for (std::size_t c = begin; c < end; ++c) {
             Complex* column = wide + c * m;
-            std::memset(static_cast<void*>(column), 0, m * sizeof(Complex));
             const int from = int(c) - offset;
-            if (from >= 0 && from < n)
+            if (from >= 0 && from < n) {
+                std::fill(column, column + offset, Complex(0.0));
                 std::copy(samples + std::size_t(from) * n, samples + std::size_t(from + 1) * n, column + offset);
+                std::fill(column + offset + n, column + m, Complex(0.0));
+            } else {
+                std::fill(column, column + m, Complex(0.0));
+            }
         }
     });
     spectralStep(wide, wide, m, 2 * size, lambda, z, Complex(1.0, 0.0));
@@ -186,11 +198,13 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     Complex* const error = samples;  // no longer needed as samples
     auto linearError = [&](const std::vector<Complex>& a) {
         parallel::forEachChunk(std::size_t(n), 8, 6.0 * n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t c = begin; c < end; ++c)
+            for (std::size_t c = begin; c < end; ++c) {
+                const Complex scaledColumn = factors.scale * a[c];
                 for (int r = 0; r < n; ++r) {
                     const std::size_t k = c * n + r;
-                    error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
+                    error[k] = (scaledColumn * a[r] - transfer[c] * transfer[r]) * spectrum[k];
                 }
+            }
         });
         fft::transform2d(error, n, +1, -1.0);
         return regionError(truth, n, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);

@@ -409,42 +409,50 @@ CellFactors cellFactors(const Grid& g) {
 // The spectrum's power by quarter of the band (of max(|fx|, |fy|) / f_N), and the
 // integrating propagators' error terms, as shares of the power: plain sums in sample
 // order (their ratio to the light that arrives, which may be tiny, keeps its digits).
+// Each group of three is its own sum, so the groups may be had on three threads.
 struct SpectrumTerms {
     double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
     double dampForward = 0, scaleForward = 0, imagesForward = 0;
     double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
 };
 
-SpectrumTerms spectrumTerms(const Grid& g, const Complex* spectrum, double total, const std::vector<double>& arrivesX,
-                            const std::vector<double>& arrivesY, const CellFactors& k) {
+enum class TermGroup { Quarters, Forward, Fresnel };
+
+void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, double total,
+                      const std::vector<double>& arrivesX, const std::vector<double>& arrivesY, const CellFactors& k,
+                      SpectrumTerms& t) {
     const int n = g.n;
     const double fN = 1 / (2 * g.dx);
-    SpectrumTerms t;
     for (int c = 0; c < n; ++c) {
         const double fx = g.f(c);
         for (int r = 0; r < n; ++r) {
-            const double fy = g.f(r);
             const double p = std::norm(spectrum[std::size_t(c) * n + r]) / total;
-            const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
-            if (band > 0.75)
-                t.outerQuarter += p;
-            else if (band > 0.5)
-                t.thirdQuarter += p;
-            else if (band > 0.25)
-                t.secondQuarter += p;
+            if (group == TermGroup::Quarters) {
+                const double fy = g.f(r);
+                const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
+                if (band > 0.75)
+                    t.outerQuarter += p;
+                else if (band > 0.5)
+                    t.thirdQuarter += p;
+                else if (band > 0.25)
+                    t.secondQuarter += p;
+                continue;
+            }
             const double w = p * arrivesX[c] * arrivesY[r];
             const double phaseError = 2 - 2 * (k.shortPhase[c] * k.shortPhase[r]).real();  // 4 sin^2(phi/2)
-            const double s1 = k.cell1[c] * k.cell1[r];
-            const double s2 = k.cell2[c] * k.cell2[r];
-            t.dampForward += w * (1 - s1) * (1 - s1);
-            t.scaleForward += w * s1 * phaseError;
-            t.imagesForward += p * (1 - s1 * s1);
-            t.dampFresnel += w * (1 - s2) * (1 - s2);
-            t.scaleFresnel += w * s2 * phaseError;
-            t.imagesFresnel += p * std::max(0.0, k.averaged[c] * k.averaged[r] - s2 * s2);
+            if (group == TermGroup::Forward) {
+                const double s1 = k.cell1[c] * k.cell1[r];
+                t.dampForward += w * (1 - s1) * (1 - s1);
+                t.scaleForward += w * s1 * phaseError;
+                t.imagesForward += p * (1 - s1 * s1);
+            } else {
+                const double s2 = k.cell2[c] * k.cell2[r];
+                t.dampFresnel += w * (1 - s2) * (1 - s2);
+                t.scaleFresnel += w * s2 * phaseError;
+                t.imagesFresnel += p * std::max(0.0, k.averaged[c] * k.averaged[r] - s2 * s2);
+            }
         }
     }
-    return t;
 }
 
 // The fields RWForvard holds at its peak on an n x n grid: its input, its output, its
@@ -668,14 +676,17 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const CellFactors cells = cellFactors(g);
 
     // Where the light goes (beyond the grid's edge, and beyond a grid 2^w times as wide),
-    // and the spectrum's terms: three plain sums, each in order on a thread of its own.
+    // and the spectrum's terms: plain sums, each in order on a thread of its own.
     RayLosses raysX, raysY;
     SpectrumTerms terms;
-    forEachChunkOf(3, 1, 4.0 * double(nn), [&](std::size_t first, std::size_t last) {
+    forEachChunkOf(5, 1, 3.0 * double(nn), [&](std::size_t first, std::size_t last) {
         for (std::size_t task = first; task < last; ++task) {
             if (task == 0) raysX = rayLosses(g, ax, m);
             if (task == 1) raysY = rayLosses(g, ay, m);
-            if (task == 2) terms = spectrumTerms(g, spectrum, spectrumTotal, arrivesX, arrivesY, cells);
+            if (task >= 2) {
+                const TermGroup group[] = {TermGroup::Quarters, TermGroup::Forward, TermGroup::Fresnel};
+                addSpectrumTerms(group[task - 2], g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            }
         }
     });
     auto lostBeyond = [&](double widths) {
