@@ -420,8 +420,9 @@ enum class TermGroup { Quarters, Forward, Fresnel };
 
 void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, double total,
                       const std::vector<double>& arrivesX, const std::vector<double>& arrivesY, const CellFactors& k,
-                      SpectrumTerms& t) {
+                      SpectrumTerms& terms) {
     const int n = g.n;
+    SpectrumTerms t;  // local: the groups run on several threads, and their sums stay in registers
     const double fN = 1 / (2 * g.dx);
     for (int c = 0; c < n; ++c) {
         const double fx = g.f(c);
@@ -452,6 +453,19 @@ void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, d
                 t.imagesFresnel += p * std::max(0.0, k.averaged[c] * k.averaged[r] - s2 * s2);
             }
         }
+    }
+    if (group == TermGroup::Quarters) {
+        terms.secondQuarter = t.secondQuarter;
+        terms.thirdQuarter = t.thirdQuarter;
+        terms.outerQuarter = t.outerQuarter;
+    } else if (group == TermGroup::Forward) {
+        terms.dampForward = t.dampForward;
+        terms.scaleForward = t.scaleForward;
+        terms.imagesForward = t.imagesForward;
+    } else {
+        terms.dampFresnel = t.dampFresnel;
+        terms.scaleFresnel = t.scaleFresnel;
+        terms.imagesFresnel = t.imagesFresnel;
     }
 }
 
@@ -584,7 +598,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         const parallel::Split split = parallel::split(columns, 16, 40.0 * n);
         std::vector<std::array<double, 5>> partial(split.chunks(), std::array<double, 5>{});  // weight, w x, w slope, w x^2, w x slope
         parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
-            std::array<double, 5>& t = partial[begin / split.grain];
+            std::array<double, 5> t{};  // local, so that the sums stay in registers
             for (std::size_t c = begin; c < end; ++c)
                 forEachPair(axis, int(c), [&](Complex pair, double x, double radius2) {
                     if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
@@ -595,6 +609,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                     t[3] += w * x * x;
                     t[4] += w * x * slope;
                 });
+            partial[begin / split.grain] = t;
         });
         double t[5] = {};
         for (const std::array<double, 5>& q : partial)
