@@ -144,7 +144,16 @@ struct RayLosses {
 // The rays of every pair of a position and a frequency of the axis, once for all the
 // widths: a plain sum in pair order, so that 1 - lost, which the errors divide by and
 // which may be tiny, keeps its digits.
-RayLosses rayLosses(const Grid& g, const Axis& a, double m) {
+// Where the rays of each position of the axis arrive before their sideways shift: the
+// part of the arrival's sum that its formula forms first.
+std::vector<double> rayBases(const Grid& g, const Axis& a, double m) {
+    std::vector<double> base(g.n);
+    for (int i = 0; i < g.n; ++i) base[i] = a.centroid + (g.x(i) - a.centroid) * m;
+    return base;
+}
+
+// Allocates nothing: it runs on the pool's threads.
+RayLosses rayLosses(const Grid& g, const Axis& a, const std::vector<double>& base) {
     std::array<double, kWidthSteps> halfWidth;
     for (int w = 0; w < kWidthSteps; ++w) halfWidth[w] = double(1 << w) * g.L / 2;
     RayLosses losses;
@@ -155,12 +164,11 @@ RayLosses rayLosses(const Grid& g, const Axis& a, double m) {
         for (int i = 0; i < g.n; ++i) {
             const double p = a.space[i];
             if (p == 0) continue;
-            const double start = g.x(i);
-            const double arrival = a.centroid + (start - a.centroid) * m + shift;
+            const double arrival = base[i] + shift;
             const double distance = std::fabs(arrival);
             if (distance > halfWidth[0]) {
                 for (int w = 0; w < kWidthSteps && distance > halfWidth[w]; ++w) losses.lost[w] += p * q;
-            } else if (std::fabs(arrival - start) > g.reach) {
+            } else if (std::fabs(arrival - g.x(i)) > g.reach) {
                 losses.beyondReach += p * q;
             }
         }
@@ -693,11 +701,12 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // Where the light goes (beyond the grid's edge, and beyond a grid 2^w times as wide),
     // and the spectrum's terms: plain sums, each in order on a thread of its own.
     RayLosses raysX, raysY;
+    const std::vector<double> basesX = rayBases(g, ax, m), basesY = rayBases(g, ay, m);
     SpectrumTerms terms;
     forEachChunkOf(5, 1, 3.0 * double(nn), [&](std::size_t first, std::size_t last) {
         for (std::size_t task = first; task < last; ++task) {
-            if (task == 0) raysX = rayLosses(g, ax, m);
-            if (task == 1) raysY = rayLosses(g, ay, m);
+            if (task == 0) raysX = rayLosses(g, ax, basesX);
+            if (task == 1) raysY = rayLosses(g, ay, basesY);
             if (task >= 2) {
                 const TermGroup group[] = {TermGroup::Quarters, TermGroup::Forward, TermGroup::Fresnel};
                 addSpectrumTerms(group[task - 2], g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
