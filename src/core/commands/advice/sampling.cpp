@@ -320,18 +320,6 @@ void powerAlongAxes(const Complex* v, int n, double divisor, std::vector<double>
     });
 }
 
-// The largest of body(c0, c1), the largest value over the columns [c0, c1), over blocks
-// of the columns on the thread pool (-Inf for none): exact for any thread count.
-template <class Body>
-double largestOverColumnBlocks(int columns, int rows, double costPerSample, Body&& body) {
-    const std::size_t grain = columnsPerBlock(rows);
-    std::vector<double> partial((std::size_t(std::max(columns, 0)) + grain - 1) / grain, -INFINITY);
-    forEachColumnBlock(columns, rows, costPerSample, [&](int c0, int c1) { partial[std::size_t(c0) / grain] = body(c0, c1); });
-    double largest = -INFINITY;
-    for (double v : partial) largest = std::max(largest, v);
-    return largest;
-}
-
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 void notJudged(PropagatorAdvice& a, const std::string& reason) {
@@ -583,16 +571,31 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
         }
     };
+    // The pairs in blocks of 16 columns, along x and then along y, over the pool:
+    // body(block, axis, c0, c1) for each; the blocks along x come first.
+    constexpr int kPairColumns = 16;
+    const int blocksX = (n - 1 + kPairColumns - 1) / kPairColumns, blocksY = (n + kPairColumns - 1) / kPairColumns;
+    const std::size_t pairBlocks = std::size_t(blocksX + blocksY);
+    auto forEachPairBlock = [&](double costPerPair, auto body) {
+        forEachChunkOf(pairBlocks, 1, costPerPair * n * kPairColumns, [&](std::size_t first, std::size_t last) {
+            for (std::size_t block = first; block < last; ++block) {
+                const int axis = int(block) < blocksX ? 0 : 1;
+                const int c0 = (axis == 0 ? int(block) : int(block) - blocksX) * kPairColumns;
+                body(block, axis, c0, std::min(c0 + kPairColumns, n - (axis == 0)));
+            }
+        });
+    };
     // The largest of value(pair, radius^2) over the pairs of both axes.
+    std::vector<double> largestOfBlock(pairBlocks);
     auto largestOverPairs = [&](auto value) {
+        forEachPairBlock(4.0, [&](std::size_t block, int axis, int c0, int c1) {
+            double v = -INFINITY;
+            for (int c = c0; c < c1; ++c)
+                forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
+            largestOfBlock[block] = v;
+        });
         double largest = -INFINITY;
-        for (int axis = 0; axis < 2; ++axis)
-            largest = std::max(largest, largestOverColumnBlocks(n - (axis == 0), n, 4.0, [&](int c0, int c1) {
-                double v = -INFINITY;
-                for (int c = c0; c < c1; ++c)
-                    forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
-                return v;
-            }));
+        for (double v : largestOfBlock) largest = std::max(largest, v);
         return largest;
     };
     const double strongest2 = std::max(0.0, largestOverPairs([](Complex pair, double) { return std::norm(pair); }));
@@ -600,28 +603,27 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const double core2 = -largestOverPairs([&](Complex pair, double radius2) {
         return pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2 ? -radius2 : -INFINITY;
     });
+    // The regression's sums per block, each axis's blocks added in order.
+    std::vector<std::array<double, 5>> partial(pairBlocks);  // weight, w x, w slope, w x^2, w x slope
+    forEachPairBlock(40.0, [&](std::size_t block, int axis, int c0, int c1) {
+        std::array<double, 5> t{};  // local, so that the sums stay in registers
+        for (int c = c0; c < c1; ++c)
+            forEachPair(axis, c, [&](Complex pair, double x, double radius2) {
+                if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
+                const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
+                t[0] += w;
+                t[1] += w * x;
+                t[2] += w * slope;
+                t[3] += w * x * x;
+                t[4] += w * x * slope;
+            });
+        partial[block] = t;
+    });
     double covariance = 0, variance = 0;
     for (int axis = 0; axis < 2; ++axis) {
-        const int columns = n - (axis == 0);
-        const parallel::Split split = parallel::split(columns, 16, 40.0 * n);
-        std::vector<std::array<double, 5>> partial(split.chunks(), std::array<double, 5>{});  // weight, w x, w slope, w x^2, w x slope
-        parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
-            std::array<double, 5> t{};  // local, so that the sums stay in registers
-            for (std::size_t c = begin; c < end; ++c)
-                forEachPair(axis, int(c), [&](Complex pair, double x, double radius2) {
-                    if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
-                    const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
-                    t[0] += w;
-                    t[1] += w * x;
-                    t[2] += w * slope;
-                    t[3] += w * x * x;
-                    t[4] += w * x * slope;
-                });
-            partial[begin / split.grain] = t;
-        });
         double t[5] = {};
-        for (const std::array<double, 5>& q : partial)
-            for (int k = 0; k < 5; ++k) t[k] += q[k];
+        for (int block = axis == 0 ? 0 : blocksX, end = axis == 0 ? blocksX : blocksX + blocksY; block < end; ++block)
+            for (int k = 0; k < 5; ++k) t[k] += partial[block][k];
         if (t[0] > 0) {
             covariance += t[4] - t[1] * t[2] / t[0];
             variance += t[3] - t[1] * t[1] / t[0];
