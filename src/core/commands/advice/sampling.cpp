@@ -270,19 +270,20 @@ double tailExponent(double inner, double outer, double a, double b, double c) {
 }
 
 // Power beyond the band edge, extrapolated from the rings of max(|fx|, |fy|) / f_N in
-// (1/4, 1/2], (1/2, 3/4] and (3/4, 1] with a tail falling as f^-alpha, aliasing
-// included: alpha fitted to the two outer rings (2 for a hard edge). A tail that
-// steepens from the inner pair of rings to the outer pair (a smooth field, a Gaussian
-// spectrum) is extrapolated steeper still, by the same change of slope per octave.
-double beyondBand(double second, double third, double outer) {
+// (1/4, 1/2], (1/2, 3/4] and (3/4, 1] (powers second, third, outer) with a tail falling
+// as f^-alpha, aliasing included: alpha fitted to the two outer rings (2 for a hard
+// edge). A tail that steepens from the inner pair of rings to the outer pair (a smooth
+// field, a Gaussian spectrum) is extrapolated steeper still, by the same change of
+// slope per octave. The two fits (tailFit) are apart, so they may run on two threads.
+enum class TailFit { Outer, Inner };
+
+double tailFit(TailFit fit, double second, double third, double outer) {
+    if (outer <= 0) return 0;  // not needed
+    return fit == TailFit::Outer ? tailExponent(third, outer, 0.5, 0.75, 1) : tailExponent(second, third, 0.25, 0.5, 0.75);
+}
+
+double beyondBand(double outer, double alphaOuter, double alphaInner) {
     if (outer <= 0) return 0;
-    // The two fits, each a bisection of a few hundred powers, on two threads.
-    double alphas[2];
-    forEachChunkOf(2, 1, 150e3, [&](std::size_t first, std::size_t last) {
-        for (std::size_t fit = first; fit < last; ++fit)
-            alphas[fit] = fit == 0 ? tailExponent(third, outer, 0.5, 0.75, 1) : tailExponent(second, third, 0.25, 0.5, 0.75);
-    });
-    const double alphaOuter = alphas[0], alphaInner = alphas[1];
     const double steepening = std::max(0.0, alphaOuter - alphaInner);
     const double alpha = std::min(60.0, alphaOuter + steepening * std::log(1.2 / 0.87) / std::log(0.87 / 0.61));
     return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
@@ -705,14 +706,22 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     RayLosses raysX, raysY;
     const std::vector<double> basesX = rayBases(g, ax, m), basesY = rayBases(g, ay, m);
     SpectrumTerms terms;
-    forEachChunkOf(5, 1, 3.0 * double(nn), [&](std::size_t first, std::size_t last) {
+    // The tail fits of the beyond-band power follow the quarters' sums on their threads,
+    // each task having its own copy of those sums.
+    double alphaOuter = 0, alphaInner = 0;
+    forEachChunkOf(6, 1, 3.0 * double(nn) + 100e3, [&](std::size_t first, std::size_t last) {
         for (std::size_t task = first; task < last; ++task) {
             if (task == 0) raysX = rayLosses(g, ax, basesX);
             if (task == 1) raysY = rayLosses(g, ay, basesY);
-            if (task >= 2) {
-                const TermGroup group[] = {TermGroup::Quarters, TermGroup::Forward, TermGroup::Fresnel};
-                addSpectrumTerms(group[task - 2], g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            if (task == 2 || task == 3) {
+                SpectrumTerms own;
+                SpectrumTerms& q = task == 2 ? terms : own;
+                addSpectrumTerms(TermGroup::Quarters, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, q);
+                (task == 2 ? alphaOuter : alphaInner) = tailFit(task == 2 ? TailFit::Outer : TailFit::Inner,
+                                                                q.secondQuarter, q.thirdQuarter, q.outerQuarter);
             }
+            if (task == 4) addSpectrumTerms(TermGroup::Forward, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            if (task == 5) addSpectrumTerms(TermGroup::Fresnel, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
         }
     });
     auto lostBeyond = [&](double widths) {
@@ -725,7 +734,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                  imagesForward = terms.imagesForward;
     const double dampFresnel = terms.dampFresnel, scaleFresnel = terms.scaleFresnel,
                  imagesFresnel = terms.imagesFresnel;
-    const double unresolved = beyondBand(terms.secondQuarter, terms.thirdQuarter, terms.outerQuarter);
+    const double unresolved = beyondBand(terms.outerQuarter, alphaOuter, alphaInner);
 
     const double imageShift = g.lambda * std::fabs(z) / g.dxF;
     const double detailShift = g.lambda * std::fabs(z) * 0.75 * fN;
