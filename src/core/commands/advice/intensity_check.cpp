@@ -16,11 +16,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Runs body(c) for the columns c = 0 .. columns - 1 of `rows` samples each over the
-// thread pool, and returns the sums of what each returns (a pair of partial sums), added
-// in column-block order: the same for any number of threads.
+// thread pool (costPerSample as in rw::parallel, so that small grids stay on the calling
+// thread), and returns the sums of what each returns (a pair of partial sums), added in
+// blocks of 8 columns in block order: the same for any number of threads.
 template <class Body>
-std::pair<double, double> sumOverColumns(int columns, int rows, Body body) {
-    const parallel::Split split = parallel::split(std::size_t(columns), 8, 3.0 * rows);
+std::pair<double, double> sumOverColumns(int columns, int rows, double costPerSample, Body body) {
+    const parallel::Split split = parallel::split(std::size_t(columns), 8, costPerSample * rows);
     std::vector<std::pair<double, double>> partial(split.chunks());
     parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
         std::pair<double, double> sum{0, 0};
@@ -42,7 +43,7 @@ std::pair<double, double> sumOverColumns(int columns, int rows, Body body) {
 // Relative L2 difference of test(k) from `truth` (n x n) over the marked samples.
 template <class Test>
 double regionError(const std::vector<double>& truth, int n, Test test, const std::vector<char>& region) {
-    const auto [difference, norm] = sumOverColumns(n, n, [&](int c) {
+    const auto [difference, norm] = sumOverColumns(n, n, 10.0, [&](int c) {
         double d2 = 0, t2 = 0;
         for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k)
             if (region[k]) {
@@ -170,12 +171,12 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     auto wideAt = [&](int r, int c) { return wide[std::size_t(c) * m + r]; };
     auto arriving = [&](std::size_t k) { return wideAt(int(k % n) + offset, int(k / n) + offset); };
     std::vector<double> truth(nn);
-    const double total = sumOverColumns(m, m, [&](int c) {
+    const double total = sumOverColumns(m, m, 2.0, [&](int c) {
         double sum = 0;
         for (const Complex* v = wide + std::size_t(c) * m, *end = v + m; v < end; ++v) sum += std::norm(*v);
         return std::pair<double, double>{sum, 0};
     }).first;
-    const double inside = sumOverColumns(n, n, [&](int c) {
+    const double inside = sumOverColumns(n, n, 3.0, [&](int c) {
         double sum = 0;
         for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k) sum += truth[k] = std::norm(arriving(k));
         return std::pair<double, double>{sum, 0};
@@ -197,7 +198,7 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     }
     Complex* const error = samples;  // no longer needed as samples
     auto linearError = [&](const std::vector<Complex>& a) {
-        parallel::forEachChunk(std::size_t(n), 8, 6.0 * n, [&](std::size_t begin, std::size_t end) {
+        parallel::forEachChunk(std::size_t(n), 8, 12.0 * n, [&](std::size_t begin, std::size_t end) {
             for (std::size_t c = begin; c < end; ++c) {
                 const Complex scaledColumn = factors.scale * a[c];
                 for (int r = 0; r < n; ++r) {
