@@ -56,35 +56,45 @@ double regionError(const std::vector<double>& truth, int n, Test test, const std
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
 
-// The n-point transform (sign -1) of a kernel given for offsets -reach .. reach, each
-// offset placed at its index modulo n.
+// A kernel given for offsets -reach .. reach folded onto the n points of `t` (zero
+// beforehand), each offset at its index modulo n.
 template <class Kernel>
-std::vector<Complex> periodicTransfer(int n, int reach, Kernel kernel) {
-    std::vector<Complex> t(n);
+void foldKernel(int n, int reach, Kernel kernel, std::vector<Complex>& t) {
     for (int d = -reach; d <= reach; ++d) t[((d % n) + n) % n] += kernel(d);
-    fft::transformColumns(t.data(), n, 1, n, -1, 1.0);
-    return t;
 }
 
 }  // namespace
 
-PropagatorFactors integratingFactors(int n, double size, double lambda, double z) {
-    PropagatorFactors f;
+void foldIntegratingKernels(int n, double size, double lambda, double z, PropagatorFactors& f) {
     f.scale = Complex(0, -0.5);
     const double cell = size / (n - 1);
     // RWForward: each input cell's kernel integral, F((2d + 1) a) - F((2d - 1) a), over one
     // period of offsets (the two ends, the same point of the period, half each): light from
     // farther than half the grid is the wide propagation's business, not folded in here.
     const double a = cell * std::sqrt(1 / (2 * lambda * z));
-    f.forward = periodicTransfer(n, n / 2, [&](int d) {
+    foldKernel(n, n / 2, [&](int d) {
         return (std::abs(d) == n / 2 ? 0.5 : 1.0) * (fresnelF((2 * d + 1) * a) - fresnelF((2 * d - 1) * a));
-    });
+    }, f.forward);
     // RWFresnel: the mean of the two cell integrals beside each offset, cut at n/2 cells.
     const double s = 2 * cell * std::sqrt(1 / (2 * lambda * z));
     auto cellIntegral = [&](int offset) {
         return offset >= -n / 2 && offset <= n / 2 - 1 ? fresnelF((offset + 1) * s) - fresnelF(offset * s) : Complex(0.0);
     };
-    f.fresnel = periodicTransfer(n, n / 2, [&](int d) { return 0.5 * (cellIntegral(d) + cellIntegral(d - 1)); });
+    foldKernel(n, n / 2, [&](int d) { return 0.5 * (cellIntegral(d) + cellIntegral(d - 1)); }, f.fresnel);
+}
+
+void transformIntegratingKernels(PropagatorFactors& f) {
+    const int n = int(f.forward.size());
+    fft::transformColumns(f.forward.data(), n, 1, n, -1, 1.0);
+    fft::transformColumns(f.fresnel.data(), n, 1, n, -1, 1.0);
+}
+
+PropagatorFactors integratingFactors(int n, double size, double lambda, double z) {
+    PropagatorFactors f;
+    f.forward.assign(n, 0.0);
+    f.fresnel.assign(n, 0.0);
+    foldIntegratingKernels(n, size, lambda, z, f);
+    transformIntegratingKernels(f);
     return f;
 }
 

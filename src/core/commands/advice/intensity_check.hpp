@@ -28,6 +28,12 @@ struct PropagatorFactors {
 // their cell-integrated kernels (spacing size/(n - 1)), offsets folded onto n points.
 PropagatorFactors integratingFactors(int n, double size, double lambda, double z);
 
+// The same in two steps: the kernels folded into `f` (its two vectors of n zeros, had
+// beforehand; allocates nothing, so it may run on the pool's threads), then their
+// transforms (on the calling thread).
+void foldIntegratingKernels(int n, double size, double lambda, double z, PropagatorFactors& f);
+void transformIntegratingKernels(PropagatorFactors& f);
+
 // `samples` (n x n, column-major) propagated over z (i) on a grid twice as wide with
 // zeros around it, taken as the light's true arrival, and (ii) on the
 // field's own periodic grid, where light beyond the edge comes back in from the

@@ -635,11 +635,12 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
 
     // Spectra: of the field with its curvature taken out, and then, in the same memory,
-    // of the field itself.
+    // of the field itself. Without curvature (kappa 0, every factor 1) the two have the
+    // same power, sample for sample, and the field's serves for both.
     std::vector<double> spectrumX, spectrumY;
     const UninitialisedSamples spectrumMemory = uninitialisedSamples(nn);
     Complex* const spectrum = spectrumMemory.get();
-    {
+    if (kappa != 0) {
         std::vector<Complex> fx(n), fy(n);
         for (int i = 0; i < n; ++i) {
             const double dxc = g.x(i) - ax.centroid, dyr = g.x(i) - ay.centroid;
@@ -659,6 +660,10 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     fft::transform2d(spectrum, n, -1, 1.0);
     const double spectrumTotal = plainPower(spectrum, nn);
     powerAlongAxes(spectrum, n, spectrumTotal, spectrumX, spectrumY);
+    if (kappa == 0) {
+        ax.frequency = spectrumX;
+        ay.frequency = spectrumY;
+    }
 
     // Extent, bandwidth and the predicted extent after z.
     const double fN = 1 / (2 * g.dx);
@@ -707,9 +712,16 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const std::vector<double> basesX = rayBases(g, ax, m), basesY = rayBases(g, ay, m);
     SpectrumTerms terms;
     // The tail fits of the beyond-band power follow the quarters' sums on their threads,
-    // each task having its own copy of those sums.
+    // each task having its own copy of those sums; beside them the kernels of the
+    // integrating propagators for the intensity judgement.
     double alphaOuter = 0, alphaInner = 0;
-    forEachChunkOf(6, 1, 3.0 * double(nn) + 100e3, [&](std::size_t first, std::size_t last) {
+    PropagatorFactors factors;
+    const bool integrating = z > 0 && !spherical;
+    if (integrating) {
+        factors.forward.assign(n, 0.0);
+        factors.fresnel.assign(n, 0.0);
+    }
+    forEachChunkOf(7, 1, 3.0 * double(nn) + 100e3, [&](std::size_t first, std::size_t last) {
         for (std::size_t task = first; task < last; ++task) {
             if (task == 0) raysX = rayLosses(g, ax, basesX);
             if (task == 1) raysY = rayLosses(g, ay, basesY);
@@ -722,6 +734,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             }
             if (task == 4) addSpectrumTerms(TermGroup::Forward, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
             if (task == 5) addSpectrumTerms(TermGroup::Fresnel, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            if (task == 6 && integrating) foldIntegratingKernels(n, g.L, g.lambda, z, factors);
         }
     });
     auto lostBeyond = [&](double widths) {
@@ -806,9 +819,8 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
 
     // The intensity judgement: the light's arrival on a grid twice as wide (and, by the
     // rays, beyond it), the periodic grid's result, the integrating propagators' factors.
-    PropagatorFactors factors;
     if (z > 0) {
-        factors = integratingFactors(n, g.L, g.lambda, z);
+        transformIntegratingKernels(factors);
     } else {  // RWForward at z = 0 returns its input; neither is judged below 0
         factors.forward.assign(n, 1.0);
         factors.fresnel = factors.forward;
