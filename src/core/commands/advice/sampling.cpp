@@ -520,7 +520,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const std::size_t nn = sampleCount(n);
     const UninitialisedSamples samples = uninitialisedSamples(nn);
     Complex* const u = samples.get();
-    const double notFinite = sumOverColumnBlocks<1>(n, n, spherical ? 30.0 : 1.0, [&](int c0, int c1, std::array<double, 1>& s) {
+    // Counted on the way: samples that are not finite, and samples that are not real and
+    // at least 0 (a field of only such samples has a flat phase).
+    const std::array<double, 2> counts = sumOverColumnBlocks<2>(n, n, spherical ? 30.0 : 1.0, [&](int c0, int c1, std::array<double, 2>& s) {
         for (int c = c0; c < c1; ++c)
             for (int r = 0; r < n; ++r) {
                 const std::size_t k = std::size_t(c) * n + r;
@@ -528,9 +530,11 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                 if (!std::isfinite(u[k].real()) || !std::isfinite(u[k].imag())) s[0] += 1;
                 if (spherical)
                     u[k] *= std::polar(1.0, -kPi * params.curvature * (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
+                if (u[k].imag() != 0 || !(u[k].real() >= 0)) s[1] += 1;
             }
-    })[0];
-    if (notFinite > 0) throw Error("The field's samples must be finite.");
+    });
+    if (counts[0] > 0) throw Error("The field's samples must be finite.");
+    const bool flatPhase = counts[1] == 0;
     if (spherical) {
         report.note = "The field is in spherical coordinates: extent, spread and leaves_grid describe it as "
                       "RWConvert returns it in normal coordinates.";
@@ -555,82 +559,87 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         ay.centroid += ay.space[i] * g.x(i);
     }
 
-    // Wavefront curvature: the phase step between neighbours, regressed on position,
-    // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
-    // inside the resolved core count: within the smallest distance from the centroid
-    // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
-    // The pairs are visited in column blocks over the thread pool, partial sums added in
-    // block order; the phase step (an arc tangent) is taken only for the pairs the
-    // regression uses.
-    auto forEachPair = [&](int axis, int c, auto visit) {
-        for (int r = 0; r + (axis == 1) < n; ++r) {
-            const Complex a = u[std::size_t(c) * n + r];
-            const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
-            const Complex pair = std::conj(a) * b;
-            const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
-            const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
-            visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
-        }
-    };
-    // The pairs in blocks of 16 columns, along x and then along y, over the pool:
-    // body(block, axis, c0, c1) for each; the blocks along x come first.
-    constexpr int kPairColumns = 16;
-    const int blocksX = (n - 1 + kPairColumns - 1) / kPairColumns, blocksY = (n + kPairColumns - 1) / kPairColumns;
-    const std::size_t pairBlocks = std::size_t(blocksX + blocksY);
-    auto forEachPairBlock = [&](double costPerPair, auto body) {
-        forEachChunkOf(pairBlocks, 1, costPerPair * n * kPairColumns, [&](std::size_t first, std::size_t last) {
-            for (std::size_t block = first; block < last; ++block) {
-                const int axis = int(block) < blocksX ? 0 : 1;
-                const int c0 = (axis == 0 ? int(block) : int(block) - blocksX) * kPairColumns;
-                body(block, axis, c0, std::min(c0 + kPairColumns, n - (axis == 0)));
+    auto fitCurvature = [&]() {
+        // Wavefront curvature: the phase step between neighbours, regressed on position,
+        // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
+        // inside the resolved core count: within the smallest distance from the centroid
+        // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
+        // The pairs are visited in column blocks over the thread pool, partial sums added in
+        // block order; the phase step (an arc tangent) is taken only for the pairs the
+        // regression uses.
+        auto forEachPair = [&](int axis, int c, auto visit) {
+            for (int r = 0; r + (axis == 1) < n; ++r) {
+                const Complex a = u[std::size_t(c) * n + r];
+                const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
+                const Complex pair = std::conj(a) * b;
+                const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
+                const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
+                visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
             }
-        });
-    };
-    // The largest of value(pair, radius^2) over the pairs of both axes.
-    std::vector<double> largestOfBlock(pairBlocks);
-    auto largestOverPairs = [&](auto value) {
-        forEachPairBlock(4.0, [&](std::size_t block, int axis, int c0, int c1) {
-            double v = -INFINITY;
-            for (int c = c0; c < c1; ++c)
-                forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
-            largestOfBlock[block] = v;
-        });
-        double largest = -INFINITY;
-        for (double v : largestOfBlock) largest = std::max(largest, v);
-        return largest;
-    };
-    const double strongest2 = std::max(0.0, largestOverPairs([](Complex pair, double) { return std::norm(pair); }));
-    // A step beyond a quarter turn: the pair's real part is negative.
-    const double core2 = -largestOverPairs([&](Complex pair, double radius2) {
-        return pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2 ? -radius2 : -INFINITY;
-    });
-    // The regression's sums per block, each axis's blocks added in order.
-    std::vector<std::array<double, 5>> partial(pairBlocks);  // weight, w x, w slope, w x^2, w x slope
-    forEachPairBlock(40.0, [&](std::size_t block, int axis, int c0, int c1) {
-        std::array<double, 5> t{};  // local, so that the sums stay in registers
-        for (int c = c0; c < c1; ++c)
-            forEachPair(axis, c, [&](Complex pair, double x, double radius2) {
-                if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
-                const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
-                t[0] += w;
-                t[1] += w * x;
-                t[2] += w * slope;
-                t[3] += w * x * x;
-                t[4] += w * x * slope;
+        };
+        // The pairs in blocks of 16 columns, along x and then along y, over the pool:
+        // body(block, axis, c0, c1) for each; the blocks along x come first.
+        constexpr int kPairColumns = 16;
+        const int blocksX = (n - 1 + kPairColumns - 1) / kPairColumns, blocksY = (n + kPairColumns - 1) / kPairColumns;
+        const std::size_t pairBlocks = std::size_t(blocksX + blocksY);
+        auto forEachPairBlock = [&](double costPerPair, auto body) {
+            forEachChunkOf(pairBlocks, 1, costPerPair * n * kPairColumns, [&](std::size_t first, std::size_t last) {
+                for (std::size_t block = first; block < last; ++block) {
+                    const int axis = int(block) < blocksX ? 0 : 1;
+                    const int c0 = (axis == 0 ? int(block) : int(block) - blocksX) * kPairColumns;
+                    body(block, axis, c0, std::min(c0 + kPairColumns, n - (axis == 0)));
+                }
             });
-        partial[block] = t;
-    });
-    double covariance = 0, variance = 0;
-    for (int axis = 0; axis < 2; ++axis) {
-        double t[5] = {};
-        for (int block = axis == 0 ? 0 : blocksX, end = axis == 0 ? blocksX : blocksX + blocksY; block < end; ++block)
-            for (int k = 0; k < 5; ++k) t[k] += partial[block][k];
-        if (t[0] > 0) {
-            covariance += t[4] - t[1] * t[2] / t[0];
-            variance += t[3] - t[1] * t[1] / t[0];
+        };
+        // The largest of value(pair, radius^2) over the pairs of both axes.
+        std::vector<double> largestOfBlock(pairBlocks);
+        auto largestOverPairs = [&](auto value) {
+            forEachPairBlock(4.0, [&](std::size_t block, int axis, int c0, int c1) {
+                double v = -INFINITY;
+                for (int c = c0; c < c1; ++c)
+                    forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
+                largestOfBlock[block] = v;
+            });
+            double largest = -INFINITY;
+            for (double v : largestOfBlock) largest = std::max(largest, v);
+            return largest;
+        };
+        const double strongest2 = std::max(0.0, largestOverPairs([](Complex pair, double) { return std::norm(pair); }));
+        // A step beyond a quarter turn: the pair's real part is negative.
+        const double core2 = -largestOverPairs([&](Complex pair, double radius2) {
+            return pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2 ? -radius2 : -INFINITY;
+        });
+        // The regression's sums per block, each axis's blocks added in order.
+        std::vector<std::array<double, 5>> partial(pairBlocks);  // weight, w x, w slope, w x^2, w x slope
+        forEachPairBlock(40.0, [&](std::size_t block, int axis, int c0, int c1) {
+            std::array<double, 5> t{};  // local, so that the sums stay in registers
+            for (int c = c0; c < c1; ++c)
+                forEachPair(axis, c, [&](Complex pair, double x, double radius2) {
+                    if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
+                    const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
+                    t[0] += w;
+                    t[1] += w * x;
+                    t[2] += w * slope;
+                    t[3] += w * x * x;
+                    t[4] += w * x * slope;
+                });
+            partial[block] = t;
+        });
+        double covariance = 0, variance = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            double t[5] = {};
+            for (int block = axis == 0 ? 0 : blocksX, end = axis == 0 ? blocksX : blocksX + blocksY; block < end; ++block)
+                for (int k = 0; k < 5; ++k) t[k] += partial[block][k];
+            if (t[0] > 0) {
+                covariance += t[4] - t[1] * t[2] / t[0];
+                variance += t[3] - t[1] * t[1] / t[0];
+            }
         }
-    }
-    const double kappa = variance > 0 ? covariance / variance : 0.0;
+        return variance > 0 ? covariance / variance : 0.0;
+    };
+    // A field of real samples at least 0 has none: its every step is 0, for which the fit
+    // gives +-0.
+    const double kappa = flatPhase ? 0.0 : fitCurvature();
     const double m = 1 + g.lambda * z * kappa / (2 * kPi);
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
 
