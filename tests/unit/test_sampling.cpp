@@ -393,3 +393,29 @@ TEST(Sampling, SameReportAtEveryThreadCount) {
 }
 
 }  // namespace
+
+namespace {
+
+// A field of real samples at least 0 has a flat phase: its report is that of the same
+// field turned by a constant phase, for which the curvature is fitted (to rounding, which
+// the extrapolated beyond-band power magnifies to about 1e-11).
+TEST(Sampling, AFlatPhaseIsTheFitOfATurnedField) {
+    const int n = 128;
+    const OwnedField flat = beam(n, 6 * kSize / n, 0.0007);
+    OwnedField turned = flat;
+    for (Complex& v : turned.samples) v *= std::polar(1.0, 0.7);
+    for (double z : {0.5 * criticalDistance(n), 3 * criticalDistance(n)}) {
+        const rw::SamplingReport a = rw::adviseSampling(z, flat.in()), b = rw::adviseSampling(z, turned.in());
+        EXPECT_EQ(a.focusDistance, INFINITY);
+        EXPECT_GT(std::fabs(b.focusDistance), 1e6);
+        EXPECT_NEAR(a.predictedExtent, b.predictedExtent, 1e-12);
+        EXPECT_NEAR(a.lostFraction, b.lostFraction, 1e-12);
+        for (auto [p, q] : {std::pair{&a.forvard, &b.forvard}, {&a.fresnel, &b.fresnel}, {&a.forward, &b.forward}}) {
+            EXPECT_NEAR(p->predictedError, q->predictedError, 1e-6 * q->predictedError + 1e-15) << z;
+            EXPECT_NEAR(p->intensityError, q->intensityError, 1e-6 * q->intensityError + 1e-15) << z;
+            EXPECT_EQ(p->ok, q->ok) << z;
+        }
+    }
+}
+
+}  // namespace
