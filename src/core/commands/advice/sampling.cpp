@@ -520,8 +520,8 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const std::size_t nn = sampleCount(n);
     const UninitialisedSamples samples = uninitialisedSamples(nn);
     Complex* const u = samples.get();
-    // Counted on the way: samples that are not finite, and samples that are not real and
-    // at least 0 (a field of only such samples has a flat phase).
+    // Counted on the way: the samples that are not finite, and those that are not real
+    // numbers of at least 0 (without any, the field's phase is flat).
     const std::array<double, 2> counts = sumOverColumnBlocks<2>(n, n, spherical ? 30.0 : 1.0, [&](int c0, int c1, std::array<double, 2>& s) {
         for (int c = c0; c < c1; ++c)
             for (int r = 0; r < n; ++r) {
