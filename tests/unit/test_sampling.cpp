@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -368,9 +369,9 @@ std::vector<double> reportValues(const rw::SamplingReport& s) {
     return v;
 }
 
-// The advice is the same to the last bit at every thread count: a beam that spreads to
-// the edge, a converging beam through its focus, a hard-edged square (whose tail fits
-// run), the field judged periodic.
+// The advice is the same to the last bit at 1, 2, 3, 7 and 16 threads: a beam that
+// spreads to the edge, a converging beam through its focus, a hard-edged square (whose
+// tail fits run), the field judged periodic.
 TEST(Sampling, SameReportAtEveryThreadCount) {
     const int n = 256;
     OwnedField square(n, kSize, kLambda);
@@ -387,8 +388,19 @@ TEST(Sampling, SameReportAtEveryThreadCount) {
                            Set{&square, 0.5 * criticalDistance(n), false}, Set{&square, 2 * criticalDistance(n), true}}) {
         rw::SamplingOptions options;
         options.periodic = set.periodic;
-        rw::test::expectIdenticalAtEveryThreadCount(
-            [&] { return reportValues(rw::adviseSampling(set.z, set.field->in(), options)); });
+        auto report = [&] { return reportValues(rw::adviseSampling(set.z, set.field->in(), options)); };
+        rw::test::expectIdenticalAtEveryThreadCount(report);
+        std::vector<double> one, many;
+        {
+            const rw::test::ScopedThreads threads(1);
+            one = report();
+        }
+        {
+            const rw::test::ScopedThreads threads(16);  // more than the machine's cores, as many as the default takes
+            many = report();
+        }
+        ASSERT_EQ(one.size(), many.size());
+        EXPECT_EQ(0, std::memcmp(one.data(), many.data(), one.size() * sizeof(double)));  // NaN included
     }
 }
 
