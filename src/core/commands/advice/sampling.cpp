@@ -141,9 +141,6 @@ struct RayLosses {
     double beyondReach = 0;
 };
 
-// The rays of every pair of a position and a frequency of the axis, once for all the
-// widths: a plain sum in pair order, so that 1 - lost, which the errors divide by and
-// which may be tiny, keeps its digits.
 // Where the rays of each position of the axis arrive before their sideways shift: the
 // part of the arrival's sum that its formula forms first.
 std::vector<double> rayBases(const Grid& g, const Axis& a, double m) {
@@ -152,7 +149,9 @@ std::vector<double> rayBases(const Grid& g, const Axis& a, double m) {
     return base;
 }
 
-// Allocates nothing: it runs on the pool's threads.
+// The rays of every pair of a position and a frequency of the axis, once for all the
+// widths: a plain sum in pair order, so that 1 - lost, which the errors divide by and
+// which may be tiny, keeps its digits. Allocates nothing: it runs on the pool's threads.
 RayLosses rayLosses(const Grid& g, const Axis& a, const std::vector<double>& base) {
     std::array<double, kWidthSteps> halfWidth;
     for (int w = 0; w < kWidthSteps; ++w) halfWidth[w] = double(1 << w) * g.L / 2;
