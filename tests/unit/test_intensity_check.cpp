@@ -29,27 +29,33 @@ TEST(IntensityCheck, BrightestRegionHoldsTheShareLikeASort) {
     std::mt19937 random(4);
     std::exponential_distribution<double> spread(1.0);
     for (double share : {0.5, 0.9, 0.99}) {
-        std::vector<double> v(4000);
-        for (double& x : v) x = std::exp(-8 * spread(random));
-        const std::vector<char> region = rw::brightestRegion(v, share);
-        std::vector<double> sorted = v;
-        std::sort(sorted.begin(), sorted.end(), std::greater<double>());
-        const double total = std::accumulate(v.begin(), v.end(), 0.0);
-        double held = 0, inRegion = 0;
-        std::size_t needed = 0;
-        while (held < share * total) held += sorted[needed++];
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < v.size(); ++k)
-            if (region[k]) {
-                ++count;
-                inRegion += v[k];
-            }
-        EXPECT_GE(inRegion, share * total) << share;
-        // Beyond the smallest such set only samples within a sixteenth of its dimmest one.
-        EXPECT_GE(count, needed);
-        for (std::size_t k = 0; k < v.size(); ++k) {
-            if (region[k]) {
-                EXPECT_GE(v[k], sorted[needed - 1] * (15.0 / 16) * (1 - 1e-12));
+        for (std::size_t size : {std::size_t(4000), std::size_t(40000)}) {  // one block, and several
+            std::vector<double> v(size);
+            for (double& x : v) x = std::exp(-8 * spread(random));
+            const std::vector<char> region = rw::brightestRegion(v, share);
+            std::vector<double> sorted = v;
+            std::sort(sorted.begin(), sorted.end(), std::greater<double>());
+            const double total = std::accumulate(v.begin(), v.end(), 0.0);
+            double held = 0, inRegion = 0;
+            std::size_t needed = 0;
+            while (held < share * total) held += sorted[needed++];
+            std::size_t count = 0;
+            for (std::size_t k = 0; k < v.size(); ++k)
+                if (region[k]) {
+                    ++count;
+                    inRegion += v[k];
+                }
+            EXPECT_GE(inRegion, share * total) << share;
+            // Beyond the smallest such set only samples within a sixteenth of its dimmest one.
+            EXPECT_GE(count, needed);
+            // And every sample of that set is in it.
+            for (std::size_t k = 0; k < v.size(); ++k) {
+                if (region[k]) {
+                    EXPECT_GE(v[k], sorted[needed - 1] * (15.0 / 16) * (1 - 1e-12));
+                }
+                if (v[k] >= sorted[needed - 1]) {
+                    EXPECT_TRUE(region[k]) << k;
+                }
             }
         }
     }
@@ -100,7 +106,9 @@ TEST(IntensityCheck, WrapErrorIsRWForvardAgainstRWForvardOnAGridTwiceAsWide) {
         std::vector<Complex> spectrum = f.samples;
         rw::fft::transform2d(spectrum.data(), n, -1, 1.0);
         const rw::PropagatorFactors factors = rw::integratingFactors(n, size, lambda, z);
-        const rw::IntensityCheck check = rw::checkIntensity(f.samples, spectrum, n, size, lambda, z, factors, 0.99);
+        std::vector<Complex> scratch = f.samples;
+        const rw::IntensityCheck check =
+            rw::checkIntensity(scratch.data(), spectrum.data(), n, size, lambda, z, factors, 0.99);
         const double expected = intensityError(arriving.samples, periodic.samples);
         EXPECT_NEAR(check.forvardError, expected, 1e-9 + 1e-9 * expected) << z;
         EXPECT_NEAR(check.outside, 1 - inside / total, 1e-12) << z;

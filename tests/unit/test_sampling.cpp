@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "commands/advice/sampling.hpp"
 #include "commands/propagation/convolution_step.hpp"
 #include "commands/propagation/direct_integration.hpp"
 #include "error.hpp"
 #include "field_fixture.hpp"
+#include "thread_count.hpp"
 
 using rw::Complex;
 using rw::test::OwnedField;
@@ -349,3 +352,82 @@ TEST(SamplingPins, PredictedErrorsAtSmallN) {
     EXPECT_NEAR(reach.fresnel.predictedError, 1.0184496875384099, 1e-9);
     EXPECT_NEAR(reach.forward.predictedError, 1.0090456381338324, 1e-9);
 }
+
+namespace {
+
+// Every number and text of a report, as doubles (texts by their characters).
+std::vector<double> reportValues(const rw::SamplingReport& s) {
+    std::vector<double> v = {s.spacing, s.criticalDistance, double(s.leavesGrid), s.extent, s.predictedExtent,
+                             s.bandwidth, s.focusDistance, s.lostFraction, s.wrappedFraction, s.suggestedMemory,
+                             s.suggestedError, s.suggestedSize, double(s.suggestedN)};
+    for (const rw::PropagatorAdvice* a : {&s.forvard, &s.fresnel, &s.forward}) {
+        v.insert(v.end(), {double(a->ok), double(a->fieldOk), double(a->intensityOk), a->predictedError,
+                           a->intensityError});
+        v.insert(v.end(), a->reason.begin(), a->reason.end());
+    }
+    for (const std::string* t : {&s.suggestion, &s.suggestedCall, &s.note}) v.insert(v.end(), t->begin(), t->end());
+    return v;
+}
+
+// The advice is the same to the last bit at 1, 2, 3, 7 and 16 threads: a beam that
+// spreads to the edge, a converging beam through its focus, a hard-edged square (whose
+// tail fits run), the field judged periodic.
+TEST(Sampling, SameReportAtEveryThreadCount) {
+    const int n = 256;
+    OwnedField square(n, kSize, kLambda);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r)
+            square.at(r, c) = std::abs(c - n / 2) < 40 && std::abs(r - n / 2) < 40 ? Complex(1.0, 0.0) : Complex(0.0);
+    const OwnedField spreading = beam(n, 3 * kSize / n, 0.001), focusing = beam(n, 30 * kSize / n, 0, 0, 0.5);
+    struct Set {
+        const OwnedField* field;
+        double z;
+        bool periodic;
+    };
+    for (const Set& set : {Set{&spreading, 4 * criticalDistance(n), false}, Set{&focusing, 1.0, false},
+                           Set{&square, 0.5 * criticalDistance(n), false}, Set{&square, 2 * criticalDistance(n), true}}) {
+        rw::SamplingOptions options;
+        options.periodic = set.periodic;
+        auto report = [&] { return reportValues(rw::adviseSampling(set.z, set.field->in(), options)); };
+        rw::test::expectIdenticalAtEveryThreadCount(report);
+        std::vector<double> one, many;
+        {
+            const rw::test::ScopedThreads threads(1);
+            one = report();
+        }
+        {
+            const rw::test::ScopedThreads threads(16);  // more than the machine's cores, as many as the default takes
+            many = report();
+        }
+        ASSERT_EQ(one.size(), many.size());
+        EXPECT_EQ(0, std::memcmp(one.data(), many.data(), one.size() * sizeof(double)));  // NaN included
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A field of real samples at least 0 has a flat phase: its report is that of the same
+// field turned by a constant phase, for which the curvature is fitted (to rounding, which
+// the extrapolated beyond-band power magnifies to about 1e-11).
+TEST(Sampling, AFlatPhaseIsTheFitOfATurnedField) {
+    const int n = 128;
+    const OwnedField flat = beam(n, 6 * kSize / n, 0.0007);
+    OwnedField turned = flat;
+    for (Complex& v : turned.samples) v *= std::polar(1.0, 0.7);
+    for (double z : {0.5 * criticalDistance(n), 3 * criticalDistance(n)}) {
+        const rw::SamplingReport a = rw::adviseSampling(z, flat.in()), b = rw::adviseSampling(z, turned.in());
+        EXPECT_EQ(a.focusDistance, INFINITY);
+        EXPECT_GT(std::fabs(b.focusDistance), 1e6);
+        EXPECT_NEAR(a.predictedExtent, b.predictedExtent, 1e-12);
+        EXPECT_NEAR(a.lostFraction, b.lostFraction, 1e-12);
+        for (auto [p, q] : {std::pair{&a.forvard, &b.forvard}, {&a.fresnel, &b.fresnel}, {&a.forward, &b.forward}}) {
+            EXPECT_NEAR(p->predictedError, q->predictedError, 1e-6 * q->predictedError + 1e-15) << z;
+            EXPECT_NEAR(p->intensityError, q->intensityError, 1e-6 * q->intensityError + 1e-15) << z;
+            EXPECT_EQ(p->ok, q->ok) << z;
+        }
+    }
+}
+
+}  // namespace

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <vector>
 
 #include "field.hpp"
 #include "parallel.hpp"
@@ -43,6 +45,25 @@ template <class Body>
 void forEachColumnBlock(int columns, int rows, double costPerSample, Body&& body) {
     forEachChunkOf(std::size_t(columns), columnsPerBlock(rows), costPerSample * rows,
                    [&body](std::size_t begin, std::size_t end) { body(int(begin), int(end)); });
+}
+
+// Sums over blocks of the columns [0, columns) of fields with `rows` rows: body(c0, c1,
+// sums) adds what the columns [c0, c1) contribute into `sums` (zero at the start of each
+// block); the blocks' sums are added in block order, so they do not depend on the thread
+// count.
+template <std::size_t K, class Body>
+std::array<double, K> sumOverColumnBlocks(int columns, int rows, double costPerSample, Body&& body) {
+    const std::size_t grain = columnsPerBlock(rows);
+    std::vector<std::array<double, K>> partial((std::size_t(columns) + grain - 1) / grain);
+    forEachColumnBlock(columns, rows, costPerSample, [&](int c0, int c1) {
+        std::array<double, K> sums{};
+        body(c0, c1, sums);
+        partial[std::size_t(c0) / grain] = sums;
+    });
+    std::array<double, K> total{};
+    for (const std::array<double, K>& p : partial)
+        for (std::size_t k = 0; k < K; ++k) total[k] += p[k];
+    return total;
 }
 
 // The same over a flat range of samples [0, count).

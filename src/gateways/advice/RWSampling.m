@@ -83,7 +83,7 @@
 %
 %   A field in the Fourier domain (fft_count not 0) is not judged; for a field in
 %   spherical coordinates the three commands are not ok (they ignore the curvature).
-%   RWSampling costs about as much as six to eight RWForvard calls on the same grid.
+%   RWSampling costs about as much as four to seven RWForvard calls on the same grid.
 %
 %   Example (the README's tour: the focal spot is right, the far field is not):
 %     F = RWBegin(0.01, 1e-6, 512);

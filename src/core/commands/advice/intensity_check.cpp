@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 
 #include "fft.hpp"
 #include "parallel.hpp"
 #include "fresnel_integrals.hpp"
 #include "spectral_step.hpp"
+#include "uninitialised.hpp"
 
 namespace rw {
 namespace {
@@ -18,11 +16,12 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 // Runs body(c) for the columns c = 0 .. columns - 1 of `rows` samples each over the
-// thread pool, and returns the sums of what each returns (a pair of partial sums), added
-// in column-block order: the same for any number of threads.
+// thread pool (costPerSample as in rw::parallel, so that small grids stay on the calling
+// thread), and returns the sums of what each returns (a pair of partial sums), added in
+// blocks of 8 columns in block order: the same for any number of threads.
 template <class Body>
-std::pair<double, double> sumOverColumns(int columns, int rows, Body body) {
-    const parallel::Split split = parallel::split(std::size_t(columns), 8, 3.0 * rows);
+std::pair<double, double> sumOverColumns(int columns, int rows, double costPerSample, Body body) {
+    const parallel::Split split = parallel::split(std::size_t(columns), 8, costPerSample * rows);
     std::vector<std::pair<double, double>> partial(split.chunks());
     parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
         std::pair<double, double> sum{0, 0};
@@ -44,7 +43,7 @@ std::pair<double, double> sumOverColumns(int columns, int rows, Body body) {
 // Relative L2 difference of test(k) from `truth` (n x n) over the marked samples.
 template <class Test>
 double regionError(const std::vector<double>& truth, int n, Test test, const std::vector<char>& region) {
-    const auto [difference, norm] = sumOverColumns(n, n, [&](int c) {
+    const auto [difference, norm] = sumOverColumns(n, n, 10.0, [&](int c) {
         double d2 = 0, t2 = 0;
         for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k)
             if (region[k]) {
@@ -57,46 +56,59 @@ double regionError(const std::vector<double>& truth, int n, Test test, const std
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
 
-struct FreeMemory {
-    void operator()(void* p) const { std::free(p); }
-};
-
-// The n-point transform (sign -1) of a kernel given for offsets -reach .. reach, each
-// offset placed at its index modulo n.
+// A kernel given for offsets -reach .. reach folded onto the n points of `t` (zero
+// beforehand), each offset at its index modulo n.
 template <class Kernel>
-std::vector<Complex> periodicTransfer(int n, int reach, Kernel kernel) {
-    std::vector<Complex> t(n);
+void foldKernel(int n, int reach, Kernel kernel, std::vector<Complex>& t) {
     for (int d = -reach; d <= reach; ++d) t[((d % n) + n) % n] += kernel(d);
-    fft::transformColumns(t.data(), n, 1, n, -1, 1.0);
-    return t;
 }
 
 }  // namespace
 
-PropagatorFactors integratingFactors(int n, double size, double lambda, double z) {
-    PropagatorFactors f;
+void foldIntegratingKernels(int n, double size, double lambda, double z, PropagatorFactors& f) {
     f.scale = Complex(0, -0.5);
     const double cell = size / (n - 1);
     // RWForward: each input cell's kernel integral, F((2d + 1) a) - F((2d - 1) a), over one
     // period of offsets (the two ends, the same point of the period, half each): light from
     // farther than half the grid is the wide propagation's business, not folded in here.
     const double a = cell * std::sqrt(1 / (2 * lambda * z));
-    f.forward = periodicTransfer(n, n / 2, [&](int d) {
+    foldKernel(n, n / 2, [&](int d) {
         return (std::abs(d) == n / 2 ? 0.5 : 1.0) * (fresnelF((2 * d + 1) * a) - fresnelF((2 * d - 1) * a));
-    });
+    }, f.forward);
     // RWFresnel: the mean of the two cell integrals beside each offset, cut at n/2 cells.
     const double s = 2 * cell * std::sqrt(1 / (2 * lambda * z));
     auto cellIntegral = [&](int offset) {
         return offset >= -n / 2 && offset <= n / 2 - 1 ? fresnelF((offset + 1) * s) - fresnelF(offset * s) : Complex(0.0);
     };
-    f.fresnel = periodicTransfer(n, n / 2, [&](int d) { return 0.5 * (cellIntegral(d) + cellIntegral(d - 1)); });
+    foldKernel(n, n / 2, [&](int d) { return 0.5 * (cellIntegral(d) + cellIntegral(d - 1)); }, f.fresnel);
+}
+
+void transformIntegratingKernels(PropagatorFactors& f) {
+    const int n = int(f.forward.size());
+    fft::transformColumns(f.forward.data(), n, 1, n, -1, 1.0);
+    fft::transformColumns(f.fresnel.data(), n, 1, n, -1, 1.0);
+}
+
+PropagatorFactors integratingFactors(int n, double size, double lambda, double z) {
+    PropagatorFactors f;
+    f.forward.assign(n, 0.0);
+    f.fresnel.assign(n, 0.0);
+    foldIntegratingKernels(n, size, lambda, z, f);
+    transformIntegratingKernels(f);
     return f;
 }
 
 std::vector<char> brightestRegion(const std::vector<double>& intensity, double share) {
     constexpr int kPerOctave = 16, kOctaves = 240;
     std::vector<char> region(intensity.size(), 0);
-    const double peak = *std::max_element(intensity.begin(), intensity.end());
+    constexpr std::size_t kSamplesPerChunk = 1 << 14;
+    // The peak, as the largest of each chunk's largest.
+    const parallel::Split peakSplit = parallel::split(intensity.size(), kSamplesPerChunk, 1.0);
+    std::vector<double> peaks(peakSplit.chunks(), 0.0);
+    parallel::forEachChunk(peakSplit, [&](std::size_t begin, std::size_t end) {
+        peaks[begin / peakSplit.grain] = *std::max_element(intensity.begin() + begin, intensity.begin() + end);
+    });
+    const double peak = peaks.empty() ? 0.0 : *std::max_element(peaks.begin(), peaks.end());
     if (!(peak > 0)) return region;
     // Bins of 1/32 of the mantissa's range within each octave, at most a sixteenth of their
     // intensity wide; bin 0 holds the peak.
@@ -110,7 +122,7 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
     };
     // Per block of samples a histogram of the power by bin, added in block order.
     constexpr int kBins = kPerOctave * kOctaves;
-    const parallel::Split split = parallel::split(intensity.size(), 1 << 14, 8.0);
+    const parallel::Split split = parallel::split(intensity.size(), kSamplesPerChunk, 8.0);
     std::vector<double> partial(split.chunks() * kBins, 0.0);
     std::vector<std::uint16_t> bins(intensity.size());
     parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
@@ -131,31 +143,33 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
         sum += sums[last];
         if (sum >= share * total) break;
     }
-    for (std::size_t k = 0; k < intensity.size(); ++k) region[k] = bins[k] <= last;
+    parallel::forEachChunk(peakSplit, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) region[k] = bins[k] <= last;
+    });
     return region;
 }
 
-IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::vector<Complex>& spectrum, int n,
-                              double size, double lambda, double z, const PropagatorFactors& factors,
-                              double regionShare) {
+IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, double size, double lambda, double z,
+                              const PropagatorFactors& factors, double regionShare) {
     IntensityCheck check;
     const int m = 2 * n;
     const std::size_t nn = sampleCount(n);
     // The samples at the centre of a grid twice as wide, propagated there; the wide grid
     // filled column by column over the thread pool (its pages touched there, not here).
-    const std::size_t mm = sampleCount(m);
-    std::unique_ptr<Complex[], FreeMemory> wideMemory(static_cast<Complex*>(std::malloc(mm * sizeof(Complex))));
-    if (!wideMemory) throw std::bad_alloc();
+    const UninitialisedSamples wideMemory = uninitialisedSamples(sampleCount(m));
     Complex* const wide = wideMemory.get();
     const int offset = m / 2 - n / 2;
     parallel::forEachChunk(std::size_t(m), 8, 2.0 * m, [&](std::size_t begin, std::size_t end) {
         for (std::size_t c = begin; c < end; ++c) {
             Complex* column = wide + c * m;
-            std::memset(static_cast<void*>(column), 0, m * sizeof(Complex));
             const int from = int(c) - offset;
-            if (from >= 0 && from < n)
-                std::copy(samples.begin() + std::size_t(from) * n, samples.begin() + std::size_t(from + 1) * n,
-                          column + offset);
+            if (from >= 0 && from < n) {
+                std::fill(column, column + offset, Complex(0.0));
+                std::copy(samples + std::size_t(from) * n, samples + std::size_t(from + 1) * n, column + offset);
+                std::fill(column + offset + n, column + m, Complex(0.0));
+            } else {
+                std::fill(column, column + m, Complex(0.0));
+            }
         }
     });
     spectralStep(wide, wide, m, 2 * size, lambda, z, Complex(1.0, 0.0));
@@ -167,12 +181,12 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
     auto wideAt = [&](int r, int c) { return wide[std::size_t(c) * m + r]; };
     auto arriving = [&](std::size_t k) { return wideAt(int(k % n) + offset, int(k / n) + offset); };
     std::vector<double> truth(nn);
-    const double total = sumOverColumns(m, m, [&](int c) {
+    const double total = sumOverColumns(m, m, 2.0, [&](int c) {
         double sum = 0;
         for (const Complex* v = wide + std::size_t(c) * m, *end = v + m; v < end; ++v) sum += std::norm(*v);
         return std::pair<double, double>{sum, 0};
     }).first;
-    const double inside = sumOverColumns(n, n, [&](int c) {
+    const double inside = sumOverColumns(n, n, 3.0, [&](int c) {
         double sum = 0;
         for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k) sum += truth[k] = std::norm(arriving(k));
         return std::pair<double, double>{sum, 0};
@@ -192,16 +206,18 @@ IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::ve
         const double f = (j <= (n - 1) / 2 ? j : j - n) / size;
         transfer[j] = std::polar(1.0, -kPi * lambda * z * f * f);
     }
-    std::vector<Complex> error(nn);
+    Complex* const error = samples;  // no longer needed as samples
     auto linearError = [&](const std::vector<Complex>& a) {
-        parallel::forEachChunk(std::size_t(n), 8, 6.0 * n, [&](std::size_t begin, std::size_t end) {
-            for (std::size_t c = begin; c < end; ++c)
+        parallel::forEachChunk(std::size_t(n), 8, 12.0 * n, [&](std::size_t begin, std::size_t end) {
+            for (std::size_t c = begin; c < end; ++c) {
+                const Complex scaledColumn = factors.scale * a[c];
                 for (int r = 0; r < n; ++r) {
                     const std::size_t k = c * n + r;
-                    error[k] = (factors.scale * a[c] * a[r] - transfer[c] * transfer[r]) * spectrum[k];
+                    error[k] = (scaledColumn * a[r] - transfer[c] * transfer[r]) * spectrum[k];
                 }
+            }
         });
-        fft::transform2d(error.data(), n, +1, -1.0);
+        fft::transform2d(error, n, +1, -1.0);
         return regionError(truth, n, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
     };
     check.forwardError = linearError(factors.forward);

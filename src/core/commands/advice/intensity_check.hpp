@@ -28,15 +28,22 @@ struct PropagatorFactors {
 // their cell-integrated kernels (spacing size/(n - 1)), offsets folded onto n points.
 PropagatorFactors integratingFactors(int n, double size, double lambda, double z);
 
+// The same in two steps: the kernels folded into `f` (its two vectors of n zeros, had
+// beforehand; allocates nothing, so it may run on the pool's threads), then their
+// transforms (on the calling thread).
+void foldIntegratingKernels(int n, double size, double lambda, double z, PropagatorFactors& f);
+void transformIntegratingKernels(PropagatorFactors& f);
+
 // `samples` (n x n, column-major) propagated over z (i) on a grid twice as wide with
-// zeros around it, taken as the light's true arrival, and (ii) on the field's own
-// periodic grid, where light beyond the edge comes back in from the opposite side; and
-// the integrating propagators' results (by `factors`, from `spectrum`, the samples'
-// unshifted transform with sign -1, unscaled) against the arriving light. Errors are relative L2 errors of the
-// intensity over the brightest samples holding `regionShare` of the arriving power.
-IntensityCheck checkIntensity(const std::vector<Complex>& samples, const std::vector<Complex>& spectrum, int n,
-                              double size, double lambda, double z, const PropagatorFactors& factors,
-                              double regionShare);
+// zeros around it, taken as the light's true arrival, and (ii) on the
+// field's own periodic grid, where light beyond the edge comes back in from the
+// opposite side; and the integrating propagators' results (by `factors`, from
+// `spectrum`, the samples' unshifted transform with sign -1, unscaled) against the
+// arriving light. Errors are relative L2 errors of the intensity over the brightest
+// samples holding `regionShare` of the arriving power. The samples are overwritten
+// (their memory serves as scratch).
+IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, double size, double lambda, double z,
+                              const PropagatorFactors& factors, double regionShare);
 
 // Marks the brightest samples of `intensity` that together hold `share` of its sum (to
 // a sixteenth of the intensity at its edge).

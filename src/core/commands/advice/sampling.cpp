@@ -60,10 +60,12 @@
 
 #include <unistd.h>
 
+#include "column_blocks.hpp"
 #include "error.hpp"
 #include "fft.hpp"
 #include "intensity_check.hpp"
 #include "parallel.hpp"
+#include "uninitialised.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -128,10 +130,32 @@ struct Grid {
     bool inside(double position) const { return std::fabs(position) <= L / 2; }
 };
 
-// Power along one axis that arrives beyond the edge, and power that travels farther
-// than RWFresnel's kernel reaches yet arrives on the grid.
-void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& beyondReach, double halfWidth) {
-    lost = beyondReach = 0;
+// Grids 1, 2, 4, ... 64 times as wide (the same spacing): those the advice weighs.
+constexpr int kWidthSteps = 7;
+
+// Where the rays of one axis arrive: the power beyond the edge of a grid 2^w times as
+// wide, and the power that arrives on the grid but travels farther than RWFresnel's
+// kernel reaches.
+struct RayLosses {
+    std::array<double, kWidthSteps> lost{};
+    double beyondReach = 0;
+};
+
+// Where the rays of each position of the axis arrive before their sideways shift: the
+// part of the arrival's sum that its formula forms first.
+std::vector<double> rayBases(const Grid& g, const Axis& a, double m) {
+    std::vector<double> base(g.n);
+    for (int i = 0; i < g.n; ++i) base[i] = a.centroid + (g.x(i) - a.centroid) * m;
+    return base;
+}
+
+// The rays of every pair of a position and a frequency of the axis, once for all the
+// widths: a plain sum in pair order, so that 1 - lost, which the errors divide by and
+// which may be tiny, keeps its digits. Allocates nothing: it runs on the pool's threads.
+RayLosses rayLosses(const Grid& g, const Axis& a, const std::vector<double>& base) {
+    std::array<double, kWidthSteps> halfWidth;
+    for (int w = 0; w < kWidthSteps; ++w) halfWidth[w] = double(1 << w) * g.L / 2;
+    RayLosses losses;
     for (int j = 0; j < g.n; ++j) {
         const double q = a.frequency[j];
         if (q == 0) continue;
@@ -139,14 +163,16 @@ void rayLosses(const Grid& g, const Axis& a, double m, double& lost, double& bey
         for (int i = 0; i < g.n; ++i) {
             const double p = a.space[i];
             if (p == 0) continue;
-            const double start = g.x(i);
-            const double arrival = a.centroid + (start - a.centroid) * m + shift;
-            if (std::fabs(arrival) > halfWidth)
-                lost += p * q;
-            else if (std::fabs(arrival - start) > g.reach)
-                beyondReach += p * q;
+            const double arrival = base[i] + shift;
+            const double distance = std::fabs(arrival);
+            if (distance > halfWidth[0]) {
+                for (int w = 0; w < kWidthSteps && distance > halfWidth[w]; ++w) losses.lost[w] += p * q;
+            } else if (std::fabs(arrival - g.x(i)) > g.reach) {
+                losses.beyondReach += p * q;
+            }
         }
     }
+    return losses;
 }
 
 // Fraction of the light along one axis that stays on the grid after moving sideways by
@@ -172,17 +198,27 @@ double arrivingFraction(const Grid& g, const std::vector<double>& space, double 
 // (aliasing), from the images centred at every even multiple c = 2k of the band edge,
 // k = 1 .. 1000. The first images are summed term by term, the rest by the
 // Euler-Maclaurin formula (exact to rounding here: the terms are smooth and slowly
-// varying there).
-double foldedRingPower(double alpha, double a, double b) {
+// varying there). The terms of each edge of a ring are had once (RingEdge), so that
+// neighbouring rings share those of their common edge.
+constexpr int kExplicitImages = 24, kLastImage = 1000;
+
+// The terms of one edge x: x^e, (2k -/+ x)^e for the explicit images, and the
+// Euler-Maclaurin sums over the rest for the offsets -x and x (e = 1 - alpha).
+struct RingEdge {
+    double power, minus[kExplicitImages], plus[kExplicitImages], tailMinus, tailPlus;
+};
+
+RingEdge ringEdge(double alpha, double x) {
     const double e = 1 - alpha;
-    constexpr int kExplicit = 24, kLast = 1000;
-    double sum = std::pow(a, e) - std::pow(b, e);
-    for (int k = 1; k <= kExplicit; ++k) {
+    RingEdge edge;
+    edge.power = std::pow(x, e);
+    for (int k = 1; k <= kExplicitImages; ++k) {
         const double c = 2.0 * k;
-        sum += std::pow(c - b, e) - std::pow(c - a, e) + std::pow(c + a, e) - std::pow(c + b, e);
+        edge.minus[k - 1] = std::pow(c - x, e);
+        edge.plus[k - 1] = std::pow(c + x, e);
     }
-    // Sum over k = p .. q of (2k + s)^e, for the four signed offsets s.
-    const double p = kExplicit + 1, q = kLast;
+    // Sum over k = p .. q of (2k + s)^e.
+    const double p = kExplicitImages + 1, q = kLastImage;
     auto tail = [&](double s) {
         const double lo = 2 * p + s, hi = 2 * q + s;
         const double ratio = std::log(hi / lo);
@@ -196,15 +232,31 @@ double foldedRingPower(double alpha, double a, double b) {
                (derivative(1, hi) - derivative(1, lo)) / 12 - (derivative(3, hi) - derivative(3, lo)) / 720 +
                (derivative(5, hi) - derivative(5, lo)) / 30240;
     };
-    sum += tail(-b) - tail(-a) + tail(a) - tail(b);
+    edge.tailMinus = tail(-x);
+    edge.tailPlus = tail(x);
+    return edge;
+}
+
+// The ring between the edges a and b.
+double foldedRingPower(double alpha, const RingEdge& a, const RingEdge& b) {
+    double sum = a.power - b.power;
+    for (int k = 0; k < kExplicitImages; ++k) sum += b.minus[k] - a.minus[k] + a.plus[k] - b.plus[k];
+    sum += b.tailMinus - a.tailMinus + a.tailPlus - b.tailPlus;
     return sum / (alpha - 1);
+}
+
+double foldedRingPower(double alpha, double a, double b) {
+    return foldedRingPower(alpha, ringEdge(alpha, a), ringEdge(alpha, b));
 }
 
 // The tail exponent alpha whose folded ring powers have the ratio `outer / inner` for
 // the rings (a, b] and (b, c] (the ratio falls as alpha grows); 1.2 for a tail that
 // hardly falls, 60 for one that falls off a cliff.
 double tailExponent(double inner, double outer, double a, double b, double c) {
-    auto ratioAt = [=](double alpha) { return foldedRingPower(alpha, b, c) / foldedRingPower(alpha, a, b); };
+    auto ratioAt = [=](double alpha) {
+        const RingEdge middle = ringEdge(alpha, b);
+        return foldedRingPower(alpha, middle, ringEdge(alpha, c)) / foldedRingPower(alpha, ringEdge(alpha, a), middle);
+    };
     const double ratio = inner > 0 ? outer / inner : INFINITY;
     double lo = 1.2, hi = 60;
     if (ratio >= ratioAt(lo)) return lo;
@@ -217,31 +269,55 @@ double tailExponent(double inner, double outer, double a, double b, double c) {
 }
 
 // Power beyond the band edge, extrapolated from the rings of max(|fx|, |fy|) / f_N in
-// (1/4, 1/2], (1/2, 3/4] and (3/4, 1] with a tail falling as f^-alpha, aliasing
-// included: alpha fitted to the two outer rings (2 for a hard edge). A tail that
-// steepens from the inner pair of rings to the outer pair (a smooth field, a Gaussian
-// spectrum) is extrapolated steeper still, by the same change of slope per octave.
-double beyondBand(double second, double third, double outer) {
+// (1/4, 1/2], (1/2, 3/4] and (3/4, 1] (powers second, third, outer) with a tail falling
+// as f^-alpha, aliasing included: alpha fitted to the two outer rings (2 for a hard
+// edge). A tail that steepens from the inner pair of rings to the outer pair (a smooth
+// field, a Gaussian spectrum) is extrapolated steeper still, by the same change of
+// slope per octave. The two fits (tailFit) are apart, so they may run on two threads.
+enum class TailFit { Outer, Inner };
+
+double tailFit(TailFit fit, double second, double third, double outer) {
+    if (outer <= 0) return 0;  // not needed
+    return fit == TailFit::Outer ? tailExponent(third, outer, 0.5, 0.75, 1) : tailExponent(second, third, 0.25, 0.5, 0.75);
+}
+
+double beyondBand(double outer, double alphaOuter, double alphaInner) {
     if (outer <= 0) return 0;
-    const double alphaOuter = tailExponent(third, outer, 0.5, 0.75, 1);
-    const double alphaInner = tailExponent(second, third, 0.25, 0.5, 0.75);
     const double steepening = std::max(0.0, alphaOuter - alphaInner);
     const double alpha = std::min(60.0, alphaOuter + steepening * std::log(1.2 / 0.87) / std::log(0.87 / 0.61));
     return std::min(1.0, outer / foldedRingPower(alpha, 0.75, 1) / (alpha - 1));
 }
 
-// The power spectrum of the samples (their discrete transform `spectrum`), normalised
-// to sum 1.
-void spectrumPower(const std::vector<Complex>& spectrum, std::vector<double>& power) {
-    power.assign(spectrum.size(), 0.0);
+// The power of `count` samples, summed in sample order on the calling thread: a plain
+// sum, so that the shares below (and the power near 1 that a wide beam loses, whose
+// rest 1 - lost the errors divide by) keep the digits of the plain formula.
+double plainPower(const Complex* v, std::size_t count) {
     double total = 0;
-    for (std::size_t k = 0; k < spectrum.size(); ++k) total += power[k] = std::norm(spectrum[k]);
-    for (double& p : power) p /= total;
+    for (std::size_t k = 0; k < count; ++k) total += std::norm(v[k]);
+    return total;
 }
 
-std::vector<Complex> transformed(std::vector<Complex> samples, int n) {
-    fft::transform2d(samples.data(), n, -1, 1.0);
-    return samples;
+// The power of the n x n samples per column and per row, each term norm(v) / divisor,
+// summed in index order along its column or row, over the thread pool: the same for any
+// thread count.
+void powerAlongAxes(const Complex* v, int n, double divisor, std::vector<double>& perColumn,
+                    std::vector<double>& perRow) {
+    perColumn.assign(n, 0.0);
+    perRow.assign(n, 0.0);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        for (int c = c0; c < c1; ++c) {
+            double sum = 0;
+            for (const Complex *p = v + std::size_t(c) * n, *end = p + n; p < end; ++p) sum += std::norm(*p) / divisor;
+            perColumn[c] = sum;
+        }
+    });
+    constexpr std::size_t kRowsPerBlock = 64;
+    forEachChunkOf(std::size_t(n), kRowsPerBlock, 1.0 * n, [&](std::size_t r0, std::size_t r1) {
+        for (int c = 0; c < n; ++c) {
+            const Complex* column = v + std::size_t(c) * n;
+            for (std::size_t r = r0; r < r1; ++r) perRow[r] += std::norm(column[r]) / divisor;
+        }
+    });
 }
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -300,6 +376,95 @@ std::string memoryText(double bytes) {
     return text;
 }
 
+// Per-axis factors of the integrating propagators, by frequency index: their cell
+// factors sinc(dxF f) and sinc(2 dxF f), RWFresnel's read-out cos^2(pi dxF f), and
+// exp(i phi) of the distance their spacing shortens (4 sin^2(phi/2) = 2 - 2 Re exp(i phi)).
+struct CellFactors {
+    std::vector<double> cell1, cell2, averaged;
+    std::vector<Complex> shortPhase;
+};
+
+CellFactors cellFactors(const Grid& g) {
+    const int n = g.n;
+    const double shorter = g.z - g.z * (double(n - 1) / n) * (double(n - 1) / n);
+    CellFactors k;
+    k.cell1.resize(n);
+    k.cell2.resize(n);
+    k.averaged.resize(n);
+    k.shortPhase.resize(n);
+    for (int j = 0; j < n; ++j) {
+        const double f = g.f(j), c = std::cos(kPi * g.dxF * f);
+        k.cell1[j] = sinc(g.dxF * f);
+        k.cell2[j] = sinc(2 * g.dxF * f);
+        k.averaged[j] = c * c;
+        k.shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
+    }
+    return k;
+}
+
+// The spectrum's power by quarter of the band (of max(|fx|, |fy|) / f_N), and the
+// integrating propagators' error terms, as shares of the power: plain sums in sample
+// order (their ratio to the light that arrives, which may be tiny, keeps its digits).
+// Each group of three is its own sum, so the groups may be had on three threads.
+struct SpectrumTerms {
+    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
+    double dampForward = 0, scaleForward = 0, imagesForward = 0;
+    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
+};
+
+enum class TermGroup { Quarters, Forward, Fresnel };
+
+void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, double total,
+                      const std::vector<double>& arrivesX, const std::vector<double>& arrivesY, const CellFactors& k,
+                      SpectrumTerms& terms) {
+    const int n = g.n;
+    SpectrumTerms t;  // local: the groups run on several threads, and their sums stay in registers
+    const double fN = 1 / (2 * g.dx);
+    for (int c = 0; c < n; ++c) {
+        const double fx = g.f(c);
+        for (int r = 0; r < n; ++r) {
+            const double p = std::norm(spectrum[std::size_t(c) * n + r]) / total;
+            if (group == TermGroup::Quarters) {
+                const double fy = g.f(r);
+                const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
+                if (band > 0.75)
+                    t.outerQuarter += p;
+                else if (band > 0.5)
+                    t.thirdQuarter += p;
+                else if (band > 0.25)
+                    t.secondQuarter += p;
+                continue;
+            }
+            const double w = p * arrivesX[c] * arrivesY[r];
+            const double phaseError = 2 - 2 * (k.shortPhase[c] * k.shortPhase[r]).real();  // 4 sin^2(phi/2)
+            if (group == TermGroup::Forward) {
+                const double s1 = k.cell1[c] * k.cell1[r];
+                t.dampForward += w * (1 - s1) * (1 - s1);
+                t.scaleForward += w * s1 * phaseError;
+                t.imagesForward += p * (1 - s1 * s1);
+            } else {
+                const double s2 = k.cell2[c] * k.cell2[r];
+                t.dampFresnel += w * (1 - s2) * (1 - s2);
+                t.scaleFresnel += w * s2 * phaseError;
+                t.imagesFresnel += p * std::max(0.0, k.averaged[c] * k.averaged[r] - s2 * s2);
+            }
+        }
+    }
+    if (group == TermGroup::Quarters) {
+        terms.secondQuarter = t.secondQuarter;
+        terms.thirdQuarter = t.thirdQuarter;
+        terms.outerQuarter = t.outerQuarter;
+    } else if (group == TermGroup::Forward) {
+        terms.dampForward = t.dampForward;
+        terms.scaleForward = t.scaleForward;
+        terms.imagesForward = t.imagesForward;
+    } else {
+        terms.dampFresnel = t.dampFresnel;
+        terms.scaleFresnel = t.scaleFresnel;
+        terms.imagesFresnel = t.imagesFresnel;
+    }
+}
+
 // The fields RWForvard holds at its peak on an n x n grid: its input, its output, its
 // two work planes, and the host's copy of the output on return.
 double forvardMemory(double n) { return 4 * n * n * 16; }
@@ -350,33 +515,33 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
 
     // The samples as complex values; a field in spherical coordinates gets its wavefront
     // curvature back, the lens phase of focal length 1/curvature that RWConvert applies.
-    std::vector<Complex> u(sampleCount(n));
-    for (std::size_t k = 0; k < u.size(); ++k) {
-        u[k] = in.sample(k);
-        if (!std::isfinite(u[k].real()) || !std::isfinite(u[k].imag()))
-            throw Error("The field's samples must be finite.");
-    }
     const bool spherical = params.curvature != 0;
+    const std::size_t nn = sampleCount(n);
+    const UninitialisedSamples samples = uninitialisedSamples(nn);
+    Complex* const u = samples.get();
+    // Counted on the way: the samples that are not finite, and those that are not real
+    // numbers of at least 0 (without any, the field's phase is flat).
+    const std::array<double, 2> counts = sumOverColumnBlocks<2>(n, n, spherical ? 30.0 : 1.0, [&](int c0, int c1, std::array<double, 2>& s) {
+        for (int c = c0; c < c1; ++c)
+            for (int r = 0; r < n; ++r) {
+                const std::size_t k = std::size_t(c) * n + r;
+                u[k] = in.sample(k);
+                if (!std::isfinite(u[k].real()) || !std::isfinite(u[k].imag())) s[0] += 1;
+                if (spherical)
+                    u[k] *= std::polar(1.0, -kPi * params.curvature * (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
+                if (u[k].imag() != 0 || !(u[k].real() >= 0)) s[1] += 1;
+            }
+    });
+    if (counts[0] > 0) throw Error("The field's samples must be finite.");
+    const bool flatPhase = counts[1] == 0;
     if (spherical) {
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r)
-                u[std::size_t(c) * n + r] *= std::polar(1.0, -kPi * params.curvature *
-                                                                 (g.x(c) * g.x(c) + g.x(r) * g.x(r)) / g.lambda);
         report.note = "The field is in spherical coordinates: extent, spread and leaves_grid describe it as "
                       "RWConvert returns it in normal coordinates.";
     }
 
     Axis ax, ay;  // x along the columns, y along the rows
-    ax.space.assign(n, 0.0);
-    ay.space.assign(n, 0.0);
-    double total = 0;
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const double p = std::norm(u[std::size_t(c) * n + r]);
-            ax.space[c] += p;
-            ay.space[r] += p;
-            total += p;
-        }
+    powerAlongAxes(u, n, 1.0, ax.space, ay.space);
+    const double total = plainPower(u, nn);
     if (total == 0) {
         for (PropagatorAdvice* a : all) {
             a->ok = a->fieldOk = a->intensityOk = true;
@@ -393,43 +558,62 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         ay.centroid += ay.space[i] * g.x(i);
     }
 
-    // Wavefront curvature: the phase step between neighbours, regressed on position,
-    // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
-    // inside the resolved core count: within the smallest distance from the centroid
-    // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
-    // The pairs are visited in column blocks whose partial sums are added in block order,
-    // the same for any number of threads; the phase step (an arc tangent) is taken only
-    // for the pairs the regression uses.
-    auto forEachPair = [&](int axis, int c, auto visit) {
-        for (int r = 0; r + (axis == 1) < n; ++r) {
-            const Complex a = u[std::size_t(c) * n + r];
-            const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
-            const Complex pair = std::conj(a) * b;
-            const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
-            const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
-            visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
-        }
-    };
-    double strongest2 = 0;  // of |pair|^2
-    for (int axis = 0; axis < 2; ++axis)
-        for (int c = 0; c + (axis == 0) < n; ++c)
-            forEachPair(axis, c, [&](Complex pair, double, double) { strongest2 = std::max(strongest2, std::norm(pair)); });
-    // A step beyond a quarter turn: the pair's real part is negative.
-    double core2 = INFINITY;
-    for (int axis = 0; axis < 2; ++axis)
-        for (int c = 0; c + (axis == 0) < n; ++c)
-            forEachPair(axis, c, [&](Complex pair, double, double radius2) {
-                if (pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2) core2 = std::min(core2, radius2);
+    auto fitCurvature = [&]() {
+        // Wavefront curvature: the phase step between neighbours, regressed on position,
+        // both axes pooled, each pair weighed by the product of its amplitudes. Only pairs
+        // inside the resolved core count: within the smallest distance from the centroid
+        // at which a step exceeds a quarter turn (beyond it a steep phase may have wrapped).
+        // The pairs are visited in column blocks over the thread pool, partial sums added in
+        // block order; the phase step (an arc tangent) is taken only for the pairs the
+        // regression uses.
+        auto forEachPair = [&](int axis, int c, auto visit) {
+            for (int r = 0; r + (axis == 1) < n; ++r) {
+                const Complex a = u[std::size_t(c) * n + r];
+                const Complex b = axis == 0 ? u[std::size_t(c + 1) * n + r] : u[std::size_t(c) * n + r + 1];
+                const Complex pair = std::conj(a) * b;
+                const double xm = g.x(c) + (axis == 0) * g.dx / 2 - ax.centroid;
+                const double ym = g.x(r) + (axis == 1) * g.dx / 2 - ay.centroid;
+                visit(pair, axis == 0 ? xm : ym, xm * xm + ym * ym);
+            }
+        };
+        // The pairs in blocks of 16 columns, along x and then along y, over the pool:
+        // body(block, axis, c0, c1) for each; the blocks along x come first.
+        constexpr int kPairColumns = 16;
+        const int blocksX = (n - 1 + kPairColumns - 1) / kPairColumns, blocksY = (n + kPairColumns - 1) / kPairColumns;
+        const std::size_t pairBlocks = std::size_t(blocksX + blocksY);
+        auto forEachPairBlock = [&](double costPerPair, auto body) {
+            forEachChunkOf(pairBlocks, 1, costPerPair * n * kPairColumns, [&](std::size_t first, std::size_t last) {
+                for (std::size_t block = first; block < last; ++block) {
+                    const int axis = int(block) < blocksX ? 0 : 1;
+                    const int c0 = (axis == 0 ? int(block) : int(block) - blocksX) * kPairColumns;
+                    body(block, axis, c0, std::min(c0 + kPairColumns, n - (axis == 0)));
+                }
             });
-    double covariance = 0, variance = 0;
-    for (int axis = 0; axis < 2; ++axis) {
-        const int columns = n - (axis == 0);
-        const parallel::Split split = parallel::split(columns, 16, 40.0 * n);
-        std::vector<std::array<double, 5>> partial(split.chunks(), std::array<double, 5>{});  // weight, w x, w slope, w x^2, w x slope
-        parallel::forEachChunk(split, [&](std::size_t begin, std::size_t end) {
-            std::array<double, 5>& t = partial[begin / split.grain];
-            for (std::size_t c = begin; c < end; ++c)
-                forEachPair(axis, int(c), [&](Complex pair, double x, double radius2) {
+        };
+        // The largest of value(pair, radius^2) over the pairs of both axes.
+        std::vector<double> largestOfBlock(pairBlocks);
+        auto largestOverPairs = [&](auto value) {
+            forEachPairBlock(4.0, [&](std::size_t block, int axis, int c0, int c1) {
+                double v = -INFINITY;
+                for (int c = c0; c < c1; ++c)
+                    forEachPair(axis, c, [&](Complex pair, double, double radius2) { v = std::max(v, value(pair, radius2)); });
+                largestOfBlock[block] = v;
+            });
+            double largest = -INFINITY;
+            for (double v : largestOfBlock) largest = std::max(largest, v);
+            return largest;
+        };
+        const double strongest2 = std::max(0.0, largestOverPairs([](Complex pair, double) { return std::norm(pair); }));
+        // A step beyond a quarter turn: the pair's real part is negative.
+        const double core2 = -largestOverPairs([&](Complex pair, double radius2) {
+            return pair.real() < 0 && std::norm(pair) > 1e-6 * strongest2 ? -radius2 : -INFINITY;
+        });
+        // The regression's sums per block, each axis's blocks added in order.
+        std::vector<std::array<double, 5>> partial(pairBlocks);  // weight, w x, w slope, w x^2, w x slope
+        forEachPairBlock(40.0, [&](std::size_t block, int axis, int c0, int c1) {
+            std::array<double, 5> t{};  // local, so that the sums stay in registers
+            for (int c = c0; c < c1; ++c)
+                forEachPair(axis, c, [&](Complex pair, double x, double radius2) {
                     if (radius2 >= core2 || (pair.real() == 0 && pair.imag() == 0)) return;
                     const double w = std::abs(pair), slope = std::arg(pair) / g.dx;
                     t[0] += w;
@@ -438,48 +622,56 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                     t[3] += w * x * x;
                     t[4] += w * x * slope;
                 });
+            partial[block] = t;
         });
-        double t[5] = {};
-        for (const std::array<double, 5>& q : partial)
-            for (int k = 0; k < 5; ++k) t[k] += q[k];
-        if (t[0] > 0) {
-            covariance += t[4] - t[1] * t[2] / t[0];
-            variance += t[3] - t[1] * t[1] / t[0];
+        double covariance = 0, variance = 0;
+        for (int axis = 0; axis < 2; ++axis) {
+            double t[5] = {};
+            for (int block = axis == 0 ? 0 : blocksX, end = axis == 0 ? blocksX : blocksX + blocksY; block < end; ++block)
+                for (int k = 0; k < 5; ++k) t[k] += partial[block][k];
+            if (t[0] > 0) {
+                covariance += t[4] - t[1] * t[2] / t[0];
+                variance += t[3] - t[1] * t[1] / t[0];
+            }
         }
-    }
-    const double kappa = variance > 0 ? covariance / variance : 0.0;
+        return variance > 0 ? covariance / variance : 0.0;
+    };
+    // A field of real samples at least 0 has none: its every step is 0, for which the fit
+    // gives +-0.
+    const double kappa = flatPhase ? 0.0 : fitCurvature();
     const double m = 1 + g.lambda * z * kappa / (2 * kPi);
     if (kappa != 0) report.focusDistance = -2 * kPi / (g.lambda * kappa);
 
-    // Spectra: of the field itself, and of the field with its curvature taken out.
-    const std::vector<Complex> spectrum = transformed(u, n);
-    std::vector<double> power, flatPower;
-    spectrumPower(spectrum, power);
-    std::vector<Complex> flat(u.size());
-    {
+    // Spectra: of the field with its curvature taken out, and then, in the same memory,
+    // of the field itself. Without curvature (kappa 0, every factor 1) the two have the
+    // same power, sample for sample, and the field's serves for both.
+    std::vector<double> spectrumX, spectrumY;
+    const UninitialisedSamples spectrumMemory = uninitialisedSamples(nn);
+    Complex* const spectrum = spectrumMemory.get();
+    if (kappa != 0) {
         std::vector<Complex> fx(n), fy(n);
         for (int i = 0; i < n; ++i) {
             const double dxc = g.x(i) - ax.centroid, dyr = g.x(i) - ay.centroid;
             fx[i] = std::polar(1.0, -0.5 * kappa * dxc * dxc);
             fy[i] = std::polar(1.0, -0.5 * kappa * dyr * dyr);
         }
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r) flat[std::size_t(c) * n + r] = u[std::size_t(c) * n + r] * (fx[c] * fy[r]);
-        fft::transform2d(flat.data(), n, -1, 1.0);
-        spectrumPower(flat, flatPower);
+        forEachColumnBlock(n, n, 2.0, [&](int c0, int c1) {
+            for (int c = c0; c < c1; ++c)
+                for (int r = 0; r < n; ++r) spectrum[std::size_t(c) * n + r] = u[std::size_t(c) * n + r] * (fx[c] * fy[r]);
+        });
+        fft::transform2d(spectrum, n, -1, 1.0);
+        powerAlongAxes(spectrum, n, plainPower(spectrum, nn), ax.frequency, ay.frequency);
     }
-    ax.frequency.assign(n, 0.0);
-    ay.frequency.assign(n, 0.0);
-    std::vector<double> spectrumX(n, 0.0), spectrumY(n, 0.0);
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const std::size_t k = std::size_t(c) * n + r;
-            ax.frequency[c] += flatPower[k];
-            ay.frequency[r] += flatPower[k];
-            spectrumX[c] += power[k];
-            spectrumY[r] += power[k];
-        }
-    std::vector<double>().swap(flatPower);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        std::copy(u + std::size_t(c0) * n, u + std::size_t(c1) * n, spectrum + std::size_t(c0) * n);
+    });
+    fft::transform2d(spectrum, n, -1, 1.0);
+    const double spectrumTotal = plainPower(spectrum, nn);
+    powerAlongAxes(spectrum, n, spectrumTotal, spectrumX, spectrumY);
+    if (kappa == 0) {
+        ax.frequency = spectrumX;
+        ay.frequency = spectrumY;
+    }
 
     // Extent, bandwidth and the predicted extent after z.
     const double fN = 1 / (2 * g.dx);
@@ -508,68 +700,62 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         }
     }
 
-    // Where the light goes: beyond the grid's edge, and beyond a grid w times as wide.
-    auto lostBeyond = [&](double widths, double* beyondReach) {
-        double lostX, lostY, reachX, reachY;
-        rayLosses(g, ax, m, lostX, reachX, widths * g.L / 2);
-        rayLosses(g, ay, m, lostY, reachY, widths * g.L / 2);
-        if (beyondReach) *beyondReach = std::min(1.0, reachX + reachY);
-        return std::min(1.0, lostX + lostY);
-    };
-    double beyondReach;
-    const double lost = lostBeyond(1, &beyondReach);
-
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
     std::vector<double> arrivesX(n, 1.0), arrivesY(n, 1.0);
     if (std::fabs(1 - m) < 0.1) {
-        for (int j = 0; j < n; ++j) {
-            const double shift = g.lambda * z * g.f(j);
-            arrivesX[j] = arrivingFraction(g, ax.space, shift);
-            arrivesY[j] = arrivingFraction(g, ay.space, shift);
-        }
+        forEachChunkOf(std::size_t(n), 16, 2.0 * n, [&](std::size_t j0, std::size_t j1) {
+            for (std::size_t j = j0; j < j1; ++j) {
+                const double shift = g.lambda * z * g.f(int(j));
+                arrivesX[j] = arrivingFraction(g, ax.space, shift);
+                arrivesY[j] = arrivingFraction(g, ay.space, shift);
+            }
+        });
     }
+    const CellFactors cells = cellFactors(g);
 
-    double secondQuarter = 0, thirdQuarter = 0, outerQuarter = 0;
-    double dampForward = 0, scaleForward = 0, imagesForward = 0;
-    double dampFresnel = 0, scaleFresnel = 0, imagesFresnel = 0;
-    const double shorter = z - z * (double(n - 1) / n) * (double(n - 1) / n);
-    // Per-axis factors: the cell factors are separable, and so is exp(i phi) of the
-    // shorter distance, with 4 sin^2(phi/2) = 2 - 2 Re exp(i phi).
-    std::vector<double> cell1(n), cell2(n), averaged(n);
-    std::vector<Complex> shortPhase(n);
-    for (int j = 0; j < n; ++j) {
-        const double f = g.f(j), c = std::cos(kPi * g.dxF * f);
-        cell1[j] = sinc(g.dxF * f);
-        cell2[j] = sinc(2 * g.dxF * f);
-        averaged[j] = c * c;
-        shortPhase[j] = std::polar(1.0, kPi * g.lambda * shorter * f * f);
+    // Where the light goes (beyond the grid's edge, and beyond a grid 2^w times as wide),
+    // and the spectrum's terms: plain sums, each in order on a thread of its own.
+    RayLosses raysX, raysY;
+    const std::vector<double> basesX = rayBases(g, ax, m), basesY = rayBases(g, ay, m);
+    SpectrumTerms terms;
+    // The tail fits of the beyond-band power follow the quarters' sums on their threads,
+    // each task having its own copy of those sums; beside them the kernels of the
+    // integrating propagators for the intensity judgement.
+    double alphaOuter = 0, alphaInner = 0;
+    PropagatorFactors factors;
+    const bool integrating = z > 0 && !spherical;
+    if (integrating) {
+        factors.forward.assign(n, 0.0);
+        factors.fresnel.assign(n, 0.0);
     }
-    for (int c = 0; c < n; ++c) {
-        const double fx = g.f(c);
-        for (int r = 0; r < n; ++r) {
-            const double fy = g.f(r);
-            const double p = power[std::size_t(c) * n + r];
-            const double band = std::max(std::fabs(fx), std::fabs(fy)) / fN;
-            if (band > 0.75)
-                outerQuarter += p;
-            else if (band > 0.5)
-                thirdQuarter += p;
-            else if (band > 0.25)
-                secondQuarter += p;
-            const double w = p * arrivesX[c] * arrivesY[r];
-            const double phaseError = 2 - 2 * (shortPhase[c] * shortPhase[r]).real();  // 4 sin^2(phi/2)
-            const double s1 = cell1[c] * cell1[r];
-            const double s2 = cell2[c] * cell2[r];
-            dampForward += w * (1 - s1) * (1 - s1);
-            scaleForward += w * s1 * phaseError;
-            imagesForward += p * (1 - s1 * s1);
-            dampFresnel += w * (1 - s2) * (1 - s2);
-            scaleFresnel += w * s2 * phaseError;
-            imagesFresnel += p * std::max(0.0, averaged[c] * averaged[r] - s2 * s2);
+    forEachChunkOf(7, 1, 3.0 * double(nn) + 100e3, [&](std::size_t first, std::size_t last) {
+        for (std::size_t task = first; task < last; ++task) {
+            if (task == 0) raysX = rayLosses(g, ax, basesX);
+            if (task == 1) raysY = rayLosses(g, ay, basesY);
+            if (task == 2 || task == 3) {
+                SpectrumTerms own;
+                SpectrumTerms& q = task == 2 ? terms : own;
+                addSpectrumTerms(TermGroup::Quarters, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, q);
+                (task == 2 ? alphaOuter : alphaInner) = tailFit(task == 2 ? TailFit::Outer : TailFit::Inner,
+                                                                q.secondQuarter, q.thirdQuarter, q.outerQuarter);
+            }
+            if (task == 4) addSpectrumTerms(TermGroup::Forward, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            if (task == 5) addSpectrumTerms(TermGroup::Fresnel, g, spectrum, spectrumTotal, arrivesX, arrivesY, cells, terms);
+            if (task == 6 && integrating) foldIntegratingKernels(n, g.L, g.lambda, z, factors);
         }
-    }
-    const double unresolved = beyondBand(secondQuarter, thirdQuarter, outerQuarter);
+    });
+    auto lostBeyond = [&](double widths) {
+        const int w = std::min(kWidthSteps - 1, std::max(0, std::ilogb(widths)));
+        return std::min(1.0, raysX.lost[w] + raysY.lost[w]);
+    };
+    const double beyondReach = std::min(1.0, raysX.beyondReach + raysY.beyondReach);
+    const double lost = lostBeyond(1);
+    const double dampForward = terms.dampForward, scaleForward = terms.scaleForward,
+                 imagesForward = terms.imagesForward;
+    const double dampFresnel = terms.dampFresnel, scaleFresnel = terms.scaleFresnel,
+                 imagesFresnel = terms.imagesFresnel;
+    const double unresolved = beyondBand(terms.outerQuarter, alphaOuter, alphaInner);
 
     const double imageShift = g.lambda * std::fabs(z) / g.dxF;
     const double detailShift = g.lambda * std::fabs(z) * 0.75 * fN;
@@ -641,15 +827,14 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
 
     // The intensity judgement: the light's arrival on a grid twice as wide (and, by the
     // rays, beyond it), the periodic grid's result, the integrating propagators' factors.
-    PropagatorFactors factors;
     if (z > 0) {
-        factors = integratingFactors(n, g.L, g.lambda, z);
+        transformIntegratingKernels(factors);
     } else {  // RWForward at z = 0 returns its input; neither is judged below 0
         factors.forward.assign(n, 1.0);
         factors.fresnel = factors.forward;
     }
     const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare);
-    const double farAway = lostBeyond(2, nullptr);
+    const double farAway = lostBeyond(2);
     const double outside = std::min(1.0, check.outside + farAway);
     report.lostFraction = outside;
     report.leavesGrid = outside > kLeavesGridFraction;
@@ -737,7 +922,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // original window, away from the light that matters; what remains is the power beyond
     // the new edge: by the rays, and at least the share beyond the edge now falling as
     // 1/w (the diffraction of a hard edge).
-    auto paddedError = [&](double widths) { return std::max(lostBeyond(widths, nullptr), outside / widths); };
+    auto paddedError = [&](double widths) { return std::max(lostBeyond(widths), outside / widths); };
     const bool wider = !options.periodic && (wrapError > tolerance / 2 || outside > tolerance / 2);
     double widths = 1;
     if (wider) {

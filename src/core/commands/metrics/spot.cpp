@@ -15,24 +15,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-// Sums over the columns of an n x n field, kept per block of columns and added in block
-// order afterwards, so they do not depend on the thread count. body(c0, c1, sums) adds
-// the columns [c0, c1) into `sums`.
-template <std::size_t K, class Body>
-std::array<double, K> sumOverColumns(int n, double costPerSample, Body&& body) {
-    const std::size_t grain = columnsPerBlock(n);
-    std::vector<std::array<double, K>> partial((std::size_t(n) + grain - 1) / grain);
-    forEachColumnBlock(n, n, costPerSample, [&](int c0, int c1) {
-        std::array<double, K> sums{};
-        body(c0, c1, sums);
-        partial[std::size_t(c0) / grain] = sums;
-    });
-    std::array<double, K> total{};
-    for (const std::array<double, K>& p : partial)
-        for (std::size_t k = 0; k < K; ++k) total[k] += p[k];
-    return total;
-}
-
 // The spectral derivative of the samples along x (alongX) or y into `d`: each line
 // transformed, multiplied by i 2 pi u for its frequencies u = j / size (j from -N/2 to
 // N/2 - 1 in the transform's order, the order of RWFieldFFT's centred spectrum), and
@@ -80,7 +62,7 @@ SpotMetrics measureSpot(const FieldIn& in) {
 
     // Intensity sum, first moments and peak.
     std::vector<double> blockPeak(n, 0.0);
-    const std::array<double, 3> first = sumOverColumns<3>(n, 2.0, [&](int c0, int c1, std::array<double, 3>& sum) {
+    const std::array<double, 3> first = sumOverColumnBlocks<3>(n, n, 2.0, [&](int c0, int c1, std::array<double, 3>& sum) {
         double peak = 0.0;
         for (int c = c0; c < c1; ++c) {
             const double x = sampleCoordinate(c, n, size);
@@ -102,7 +84,7 @@ SpotMetrics measureSpot(const FieldIn& in) {
     s.centroid[1] = centre[1];
 
     // Second central moments of position.
-    const std::array<double, 2> second = sumOverColumns<2>(n, 2.0, [&](int c0, int c1, std::array<double, 2>& sum) {
+    const std::array<double, 2> second = sumOverColumnBlocks<2>(n, n, 2.0, [&](int c0, int c1, std::array<double, 2>& sum) {
         for (int c = c0; c < c1; ++c) {
             const double x = sampleCoordinate(c, n, size) - centre[0];
             for (int r = 0; r < n; ++r) {
@@ -121,13 +103,13 @@ SpotMetrics measureSpot(const FieldIn& in) {
     for (int axis = 0; axis < 2; ++axis) {
         const bool alongX = axis == 0;
         spectralDerivative(e, n, size, alongX, d);
-        const std::array<double, 1> mean = sumOverColumns<1>(n, 2.0, [&](int c0, int c1, std::array<double, 1>& sum) {
+        const std::array<double, 1> mean = sumOverColumnBlocks<1>(n, n, 2.0, [&](int c0, int c1, std::array<double, 1>& sum) {
             for (int c = c0; c < c1; ++c)
                 for (int r = 0; r < n; ++r) sum[0] += crossImag(e.at(r, c), d[std::size_t(c) * n + r]);
         });
         const double meanU = mean[0] / (kTwoPi * total);
         const double tilt = kTwoPi * meanU;
-        const std::array<double, 2> mixed = sumOverColumns<2>(n, 4.0, [&](int c0, int c1, std::array<double, 2>& sum) {
+        const std::array<double, 2> mixed = sumOverColumnBlocks<2>(n, n, 4.0, [&](int c0, int c1, std::array<double, 2>& sum) {
             for (int c = c0; c < c1; ++c)
                 for (int r = 0; r < n; ++r) {
                     const Complex v = e.at(r, c), dv = d[std::size_t(c) * n + r];
