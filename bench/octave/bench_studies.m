@@ -86,7 +86,7 @@ end
 if (inside)
   system (sprintf ('ip link set lo up && hostname rw-bench-%s', args{3}));
 end
-addpath (mex_dir, examples);
+addpath (mex_dir, examples, fullfile (here, 'helpers'));   # bench_timed_task
 pkg load parallel;
 
 cores = nproc ();
@@ -139,6 +139,31 @@ for c = 1:rows (cases)
     end
   end
 end
+
+% Where the 8-worker sweep's time goes: the tasks' own time on 1 and on 8 workers (the
+% same tasks slow down when 8 run at once: memory bandwidth shared by the cores), against
+% the sweep's time beyond its tasks (the pool's share).
+setup = struct ('size', 0.01, 'N', 1024, 'radius', 1e-3, 'focal', 1, 'window', 1.6e-3, 'points', 200);
+lambda = num2cell (linspace (450e-9, 650e-9, 31));
+timed = @(l) bench_timed_task (setup, l);
+for w = [1 jobs]
+  RWStudy ('stop');
+  RWStudy (timed, lambda, 'workers', w, 'threads', 1, 'progress', false);
+  sweeps = zeros (1, repeats); busy = zeros (1, repeats);
+  for r = 1:repeats
+    start = tic ();
+    R = RWStudy (timed, lambda, 'workers', w, 'threads', 1, 'progress', false);
+    sweeps(r) = toc (start);
+    busy(r) = sum (cellfun (@(o) o.seconds, R));
+  end
+  [~, at] = min (abs (sweeps - median (sweeps)));
+  if (w == 1)
+    alone = busy(at) / numel (lambda);
+  end
+  printf ('pupil 1024 on %d workers: sweep %.3f s, a task %.1f ms (%.2f of its time on one worker), the tasks fill %.2f of the workers'' time\n', ...
+          w, sweeps(at), 1e3 * busy(at) / numel (lambda), busy(at) / numel (lambda) / alone, busy(at) / (w * sweeps(at)));
+end
+RWStudy ('stop');
 
 % Cost per task: an empty task, 400 times, on the local pool and on the cluster, 8 workers.
 tasks = num2cell (1:400);
