@@ -96,8 +96,9 @@
 %! assert (RWStudy (square, tasks, 'workers', 3), expected);
 %! assert (RWStudy (square, tasks(:), 'workers', 2), expected(:));
 %! assert (RWStudy (@(k) k, {7}, 'workers', 2), {7});
-%! ## Tasks and results larger than a pipe holds (a worker never waits on a client that
-%! ## waits on it).
+%! ## Many short tasks, whose answers follow each other closely, and tasks and results
+%! ## larger than a pipe holds: every answer is read and no side waits on the other.
+%! assert (RWStudy (@(k) k, num2cell (1:300), 'workers', 3), num2cell (1:300));
 %! fields = arrayfun (@(k) k * ones (300), 1:8, 'UniformOutput', false);
 %! assert (RWStudy (@(x) 2 * x, fields, 'workers', 2), cellfun (@(x) 2 * x, fields, 'UniformOutput', false));
 %! assert (size (RWStudy (@(k) k, cell (0, 3), 'workers', 2)), [0 3]);

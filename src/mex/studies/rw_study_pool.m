@@ -144,22 +144,19 @@ function state = sweep (pool, fn, threads, tasks, gathered, state)
     end
     send (pool(w), job);
   end
-  % Each worker has its task and, while a full round of tasks is still to be handed out
-  % and the next one is small, the one after it waiting in its pipe: it starts that one
-  % as soon as its answer is written. A task waits in the pipe only if it fits in the
-  % pipe's buffer (64 KiB), so that the client never blocks writing to a worker that is
-  % itself blocked writing its answer.
-  queued = repmat ({[]}, 1, used);       % the tasks sent to each worker, in their order
+  % One task at a time per worker: an answer read through the stream's buffer could
+  % carry a second answer with it, which select would then not see.
+  running = zeros (1, used);             % the task each worker runs, 0 when idle
   next = 1;
   done = 0;
   while (done < n)
-    for w = 1:used
-      while (next <= n && (isempty (queued{w}) || (numel (queued{w}) == 1 ...
-             && n - next + 1 >= used && sizeof (tasks{next}) <= 16384)))
-        send (pool(w), struct ('kind', 'task', 'index', next, 'task', {tasks{next}}));
-        queued{w}(end + 1) = next;
-        next++;
+    for w = find (running == 0)
+      if (next > n)
+        break;
       end
+      send (pool(w), struct ('kind', 'task', 'index', next, 'task', {tasks{next}}));
+      running(w) = next;
+      next++;
     end
     % A short wait, so that an interrupt reaches this loop.
     [~, which] = select ([pool(1:used).from], [], [], 0.5);
@@ -173,9 +170,9 @@ function state = sweep (pool, fn, threads, tasks, gathered, state)
         count = 0;
       end
       if (count != 1)
-        error ('RWStudy: a worker process ended during task %d of %d', queued{w}(1), n);
+        error ('RWStudy: a worker process ended during task %d of %d', running(w), n);
       end
-      queued{w}(1) = [];
+      running(w) = 0;
       done++;
       state = gathered (state, outcome);
     end

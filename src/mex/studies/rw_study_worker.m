@@ -9,6 +9,11 @@ function rw_study_worker ()
   % answer is a byte and the outcome (fsave). The worker ends when the client closes its
   % pipe or goes away.
   pkg load parallel;                     % fload and fsave
+  % A signal to the session's process group (an interrupt, a job's end) must not leave an
+  % octave-workspace file of each worker in the user's folder.
+  crash_dumps_octave_core (false);
+  sighup_dumps_octave_core (false);
+  sigterm_dumps_octave_core (false);
   fn = [];
   threads = [];
   while (true)
