@@ -10,7 +10,8 @@ function state = rw_study_pool (action, varargin)
   %       ends the workers
   %
   % A worker gets the client's path and folder once and again only when they change, so a
-  % sweep costs no more than sending the task function. Workers start with glibc's
+  % sweep costs little more than sending the task function and a rehash of the path in
+  % each worker (for files changed since the last sweep). Workers start with glibc's
   % allocator told to keep blocks below 64 MiB in its heap, unless the client's
   % environment has a GLIBC_TUNABLES of its own. Not meant to be called by hand.
   persistent pool;
