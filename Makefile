@@ -29,7 +29,7 @@ sanitize-test: deps
 tsan-test: deps
 	cmake -S . -B $(BUILD)-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAYWRIGHT_TSAN=ON
 	cmake --build $(BUILD)-tsan -j $(JOBS) --target rw_unit_tests
-	for t in 2 3 7; do RAYWRIGHT_THREADS=$$t TSAN_OPTIONS="halt_on_error=1 die_after_fork=0" \
+	for t in 2 3 7; do RAYWRIGHT_THREADS=$$t TSAN_OPTIONS="halt_on_error=1 die_after_fork=0 allocator_may_return_null=1" \
 	  $(BUILD)-tsan/tests/rw_unit_tests --gtest_brief=1 || exit 1; done
 
 package: build

@@ -443,7 +443,9 @@ TEST(Scratch, SmallScratchStaysForTheNextCommandAndLargeScratchGoesBack) {
     EXPECT_EQ(statusKib("VmSize:"), size);
 }
 
-#if defined(RW_FFT_PROBE)
+// (Not under ThreadSanitizer, which keeps the bookkeeping of every thread a module started,
+// so that the address space measures it rather than the scratch.)
+#if defined(RW_FFT_PROBE) && !defined(__SANITIZE_THREAD__)
 // A plug-in that its host unloads (Octave's clear) gives its kept scratch back: rounds of
 // load, one command's transform at M = 1024 on 8 threads (4 MiB of areas, kept), unload.
 TEST(Scratch, UnloadingAModuleGivesItsKeptScratchBack) {
