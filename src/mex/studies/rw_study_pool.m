@@ -31,10 +31,9 @@ function state = rw_study_pool (action, varargin)
           pool = stop (pool);
           pool = start (count);
         end
-        state = sweep (pool, fn, threads, tasks, gathered, state);
-        for w = 1:min (count, numel (tasks))
-          pool(w).place = place ();
-        end
+        here = place ();
+        state = sweep (pool, here, fn, threads, tasks, gathered, state);
+        [pool(1:min (count, numel (tasks))).place] = deal (here);
         finished = true;
       unwind_protect_cleanup
         if (! finished)
@@ -108,7 +107,7 @@ function pool = stop (pool)
       kill (pool(w).pid, 9);             % a worker may be in the middle of a task
       waitpid (pool(w).pid);
     end
-    for [fid, name] = struct ('to', pool(w).to, 'from', pool(w).from)
+    for fid = [pool(w).to, pool(w).from]
       if (own_pipe (pool(w), fid))
         fclose (fid);
       end
@@ -133,10 +132,10 @@ function yes = own_pipe (worker, fid)
   yes = any (strcmp (fopen (fid), worker.names));
 end
 
-function state = sweep (pool, fn, threads, tasks, gathered, state)
+% here: place () of the client now, which the workers that differ from it are given.
+function state = sweep (pool, here, fn, threads, tasks, gathered, state)
   n = numel (tasks);
   used = min (numel (pool), n);
-  here = place ();
   for w = 1:used
     job = struct ('kind', 'job', 'fn', fn, 'threads', threads);
     if (! strcmp (pool(w).place, here))
