@@ -2,6 +2,7 @@
 
 #include "fft.hpp"
 #include "parallel.hpp"
+#include "uninitialised.hpp"
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,10 +10,6 @@
 #include <limits>
 #include <new>
 #include <string>
-
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 // Marks the plug-in as using the interleaved complex API; Octave reads the marker when it
 // loads the plug-in. mkoctfile --mex -R2018a adds it itself, so only the CMake build, which
@@ -45,24 +42,6 @@ std::size_t checkedBytes(std::size_t rows, std::size_t cols, std::size_t element
 // always mappings of their own in glibc, never part of the shared heap.
 constexpr std::size_t kSmallestHugeOutput = std::size_t(4) << 20;
 constexpr std::size_t kSmallestHugeScratch = std::size_t(32) << 20;
-
-// Asks the kernel to back a large buffer of our own with huge pages: a fresh page then
-// costs one fault per 2 MiB instead of one per 4 KiB, which at N >= 1024 is most of the
-// time an output takes. Only the whole pages inside the buffer are advised. A hint:
-// where it is refused or unknown nothing changes.
-void requestHugePages(void* data, std::size_t bytes, std::size_t smallest) {
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kPage = 4096;
-    if (bytes < smallest) return;
-    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-    (void)smallest;
-#endif
-}
 
 bool takesHugePages(std::size_t outputBytes) { return outputBytes >= kSmallestHugeOutput; }
 

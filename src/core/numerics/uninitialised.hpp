@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -20,6 +21,23 @@
 namespace rw {
 
 inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
+
+// Asks the kernel to back a buffer of `smallest` bytes or more with huge pages: a fresh
+// page then costs one fault per 2 MiB instead of one per 4 KiB. Only the whole pages
+// inside the buffer are advised. A hint: where it is refused or unknown nothing changes.
+inline void requestHugePages(void* data, std::size_t bytes, std::size_t smallest) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t kPage = 4096;
+    if (bytes < smallest) return;
+    const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)data;
+    (void)bytes;
+    (void)smallest;
+#endif
+}
 
 struct FreeMemory {
     void operator()(void* p) const { std::free(p); }
@@ -35,7 +53,7 @@ inline UninitialisedSamples uninitialisedSamples(std::size_t count) {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
     if (bytes >= kHugePageBytes) {
         if (posix_memalign(&memory, kHugePageBytes, bytes) != 0) throw std::bad_alloc();
-        madvise(memory, bytes, MADV_HUGEPAGE);  // a hint: without it the pages are 4 KiB
+        requestHugePages(memory, bytes, kHugePageBytes);
         return UninitialisedSamples(static_cast<Complex*>(memory));
     }
 #endif
