@@ -4,6 +4,7 @@
 #include "parallel.hpp"
 #include "uninitialised.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +162,52 @@ void forEachStored(const mxArray* a, std::size_t rows, std::size_t cols, Place p
     for (std::size_t c = 0; c < cols; ++c)
         for (mwIndex k = colStart[c]; k < colStart[c + 1]; ++k) place(c * rows + rowIndex[k], k);
 }
+
+#if MX_HAS_INTERLEAVED_COMPLEX && defined(HAVE_OCTAVE)
+// True when no sample has an imaginary part other than zero. Blocks are tested whole, so
+// the test vectorises; the search starts at the middle block, where a beam has its light,
+// so a complex field is told apart at once.
+bool imaginaryPartIsZero(const Complex* samples, std::size_t count) {
+    constexpr std::size_t kBlock = 1024;
+    auto blockIsReal = [samples, count](std::size_t begin) {
+        const std::size_t end = std::min(begin + kBlock, count);
+        bool nonzero = false;
+        for (std::size_t k = begin; k < end; ++k) nonzero |= samples[k].imag() != 0.0;
+        return !nonzero;
+    };
+    const std::size_t middle = count / 2 / kBlock * kBlock;
+    for (std::size_t k = middle; k < count; k += kBlock)
+        if (!blockIsReal(k)) return false;
+    for (std::size_t k = 0; k < middle; k += kBlock)
+        if (!blockIsReal(k)) return false;
+    return true;
+}
+
+void copyRealParts(const mxComplexDouble* __restrict pairs, double* __restrict reals, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) reals[k] = pairs[k].real;
+}
+
+// Octave narrows a returned complex array whose imaginary part is all zero to a real one,
+// by copying it whole and then its real part: the real parts, moved to the front of the
+// same buffer, give it that array at once. Pairs [m, 2m) land on the bytes of pairs
+// [m/2, m), already moved, so each such range is a copy between disjoint blocks.
+mxArray* asRealArray(mxArray* complexArray) {
+    const std::size_t rows = mxGetM(complexArray), cols = mxGetN(complexArray);
+    const std::size_t count = rows * cols;
+    mxComplexDouble* pairs = mxGetComplexDoubles(complexArray);
+    double* reals = reinterpret_cast<double*>(pairs);
+    for (std::size_t m = 1; m < count; m *= 2)
+        copyRealParts(pairs + m, reals + m, std::min(m, count - m));
+    mxSetComplexDoubles(complexArray, nullptr);
+    mxDestroyArray(complexArray);
+    mxArray* real = mxCreateDoubleMatrix(0, 0, mxREAL);
+    mxFree(mxGetDoubles(real));  // the host does not free a displaced buffer
+    mxSetDoubles(real, reals);
+    mxSetM(real, rows);
+    mxSetN(real, cols);
+    return real;
+}
+#endif
 
 }  // namespace
 
@@ -364,6 +411,7 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
     const std::size_t bytes = checkedBytes(rows, cols, sizeof(Complex));
     ensureOutputMemory(bytes);
     NewField& made = newFields_.emplace_back();
+    made.outSlot = outSlot;
 #if MX_HAS_INTERLEAVED_COMPLEX
     // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
     // need; an empty complex array given a full-size buffer of our own is safe.
@@ -443,6 +491,12 @@ void Call::finish() {
 #if MX_HAS_INTERLEAVED_COMPLEX
         mxComplexDouble* data = mxGetComplexDoubles(made.array);
         for (int k = 0; k < PARAM_SLOTS; ++k) data[count + k].real = slots.value[k];
+#if defined(HAVE_OCTAVE)
+        if (imaginaryPartIsZero(made.view.samples, count)) {
+            plhs_[made.outSlot] = asRealArray(made.array);
+            made.array = plhs_[made.outSlot];
+        }
+#endif
 #else
         double* re = mxGetPr(made.array);
         double* im = mxGetPi(made.array);

@@ -121,6 +121,7 @@ private:
     std::deque<ScratchVector<double>> arrayCopies_;
     struct NewField {
         mxArray* array;
+        int outSlot;
         FieldOut view;
         std::vector<Complex> staging;  // used only with the separate-planes layout
     };

@@ -85,3 +85,20 @@
 %! rw_assert_error (@() RWPolarizer (0, R, R2), 'Input fields must have equal grid sizes.');
 %! rw_assert_error (@() RWBeamMix (R(:, 1:16), R), 'Input field 1 is not a Raywright field.');
 %! rw_assert_error (@() RWBeamMix (R, R(:, 1:16)), 'Input field 2 is not a Raywright field.');
+
+%!test
+%! ## A command's output reaches the workspace real exactly when all its imaginary parts
+%! ## are 0 (what Octave itself does with a complex result): one imaginary part at the
+%! ## start, at the ends of the blocks the test looks at and at the end is enough to keep
+%! ## it complex. RWCircAperture with a radius beyond the grid copies its input.
+%! C = rw_field (ones (64), 0.01, 1e-6);
+%! for at = [1 1024 1025 2048 2049 3072 4096]
+%!   F = complex (C);
+%!   F(at) = 1 + 1e-300i;
+%!   G = RWCircAperture (1, 0, 0, F);
+%!   assert (iscomplex (G), sprintf ('imaginary part at sample %d', at));
+%!   assert (isequal (bits (G), bits (F)), sprintf ('imaginary part at sample %d', at));
+%! end
+%! G = RWCircAperture (1, 0, 0, complex (C));
+%! assert (! iscomplex (G));
+%! assert (isequal (bits (G), bits (C)));
