@@ -99,6 +99,10 @@
 %! ## Many short tasks, whose answers follow each other closely, and tasks and results
 %! ## larger than a pipe holds: every answer is read and no side waits on the other.
 %! assert (RWStudy (@(k) k, num2cell (1:300), 'workers', 3), num2cell (1:300));
+%! ## Small tasks are queued on busy workers, larger ones are not; either way with
+%! ## results larger than a pipe holds.
+%! assert (RWStudy (@(k) k * ones (300), num2cell (1:40), 'workers', 2), ...
+%!         arrayfun (@(k) k * ones (300), 1:40, 'UniformOutput', false));
 %! fields = arrayfun (@(k) k * ones (300), 1:8, 'UniformOutput', false);
 %! assert (RWStudy (@(x) 2 * x, fields, 'workers', 2), cellfun (@(x) 2 * x, fields, 'UniformOutput', false));
 %! assert (size (RWStudy (@(k) k, cell (0, 3), 'workers', 2)), [0 3]);

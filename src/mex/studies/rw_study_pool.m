@@ -133,31 +133,35 @@ function yes = own_pipe (worker, fid)
 end
 
 % here: place () of the client now, which the workers that differ from it are given.
+%
+% A worker holds up to two tasks, so that the next one is there when it finishes one.
+% Two rules keep either side from waiting for the other for good:
+% - A worker writes an answer only after the client has read its previous one: the
+%   client confirms each answer it reads with exactly one message (the next task, or an
+%   acknowledgement), and a worker holds a result until that message arrives. So an
+%   answer never follows another into the client's stream buffer, where select could not
+%   see it.
+% - A second task goes to a busy worker only when its message is surely small, so that the
+%   client's write never waits for a worker that is itself writing; a larger task waits
+%   for a worker with nothing queued, which is reading.
+% Near the end of a sweep tasks go only to workers with nothing queued, so that none
+% waits behind another's queue.
 function state = sweep (pool, here, fn, threads, tasks, gathered, state)
   n = numel (tasks);
   used = min (numel (pool), n);
+  queued = cell (1, used);               % the tasks each worker holds, oldest first
+  next = 1;
+  done = 0;
   for w = 1:used
-    job = struct ('kind', 'job', 'fn', fn, 'threads', threads);
+    job = struct ('kind', 'job', 'fn', fn, 'threads', threads, 'confirms', false);
     if (! strcmp (pool(w).place, here))
       job.path = path ();
       job.folder = pwd ();
     end
     send (pool(w), job);
+    [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, false);
   end
-  % One task at a time per worker: an answer read through the stream's buffer could
-  % carry a second answer with it, which select would then not see.
-  running = zeros (1, used);             % the task each worker runs, 0 when idle
-  next = 1;
-  done = 0;
   while (done < n)
-    for w = find (running == 0)
-      if (next > n)
-        break;
-      end
-      send (pool(w), struct ('kind', 'task', 'index', next, 'task', {tasks{next}}));
-      running(w) = next;
-      next++;
-    end
     % A short wait, so that an interrupt reaches this loop.
     [~, which] = select ([pool(1:used).from], [], [], 0.5);
     for w = which(:).'
@@ -170,12 +174,45 @@ function state = sweep (pool, here, fn, threads, tasks, gathered, state)
         count = 0;
       end
       if (count != 1)
-        error ('RWStudy: a worker process ended during task %d of %d', running(w), n);
+        error ('RWStudy: a worker process ended during task %d of %d', queued{w}(1), n);
       end
-      running(w) = 0;
+      queued{w}(1) = [];
       done++;
+      [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, true);
       state = gathered (state, outcome);
     end
+  end
+end
+
+% Sends worker its next tasks, as many as the rules above allow; `confirms` when the
+% client has just read one of its answers, which the first message then confirms.
+function [queued, next] = give (worker, queued, tasks, next, used, confirms)
+  n = numel (tasks);
+  while (next <= n && (isempty (queued) || (numel (queued) == 1 && n - next + 1 > used ...
+                                            && small_message (tasks{next}))))
+    send (worker, struct ('kind', 'task', 'index', next, 'task', {tasks{next}}, ...
+                          'confirms', confirms));
+    queued(end + 1) = next;
+    next++;
+    confirms = false;
+  end
+  if (confirms)
+    send (worker, struct ('kind', 'ack', 'confirms', true));
+  end
+end
+
+% True for plain data of a few KiB: its message, beside one other such, fits in a pipe.
+function yes = small_message (value)
+  if (isnumeric (value) || islogical (value) || ischar (value))
+    yes = numel (value) <= 256;
+  elseif (iscell (value) || isstruct (value))
+    if (isstruct (value))
+      value = struct2cell (value);
+    end
+    yes = numel (value) <= 16 && all (cellfun (@(v) ! (iscell (v) || isstruct (v)) ...
+                                                    && small_message (v), value(:)));
+  else
+    yes = false;                         % handles, objects: their size is not known here
   end
 end
 

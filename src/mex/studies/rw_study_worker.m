@@ -4,10 +4,11 @@ function rw_study_worker ()
   % Started by rw_study_pool; not meant to be called by hand.
   %
   % Messages (a byte, then the message by fsave): a job (the task function, the thread count and, when
-  % they changed, the client's path and folder), a task (its index and input) or the end.
-  % A task's own printing is captured, so that only answers reach standard output; each
-  % answer is a byte and the outcome (fsave). The worker ends when the client closes its
-  % pipe or goes away.
+  % they changed, the client's path and folder), a task (its index and input), an
+  % acknowledgement or the end. A task's own printing is captured, so that only answers
+  % reach standard output; each answer is a byte and the outcome (fsave), and waits until
+  % the client has confirmed the one before (rw_study_pool's sweep says why). The worker
+  % ends when the client closes its pipe or goes away.
   pkg load parallel;                     % fload and fsave
   % A signal to the session's process group (an interrupt, a job's end) must not leave an
   % octave-workspace file of each worker in the user's folder.
@@ -16,12 +17,21 @@ function rw_study_worker ()
   sigterm_dumps_octave_core (false);
   fn = [];
   threads = [];
+  held = {};                             % a result waiting until its turn to be sent
+  owed = false;                          % an answer sent that the client has not confirmed
   while (true)
     [~, count] = fread (stdin, 1, 'uint8');
     if (count != 1)
       break;                             % the client has gone
     end
     message = fload (stdin);
+    if (message.confirms)
+      owed = false;
+    end
+    if (! owed && ! isempty (held))
+      owed = answer (held{1});
+      held = {};
+    end
     switch (message.kind)
       case 'job'
         if (isfield (message, 'path'))
@@ -35,18 +45,29 @@ function rw_study_worker ()
       case 'task'
         outcome = [];
         evalc ('outcome = rw_study_task (fn, threads, message.index, message.task);');
-        fwrite (stdout, 1, 'uint8');     % an answer follows (the client tells it from an end)
-        try
-          fsave (stdout, outcome);
-        catch err
-          fsave (stdout, struct ('index', message.index, 'ok', false, 'value', [], 'error', ...
-                                 struct ('message', ['its result cannot be sent back: ' err.message], ...
-                                         'identifier', '')));
+        if (owed)
+          held = {outcome};
+        else
+          owed = answer (outcome);
         end
-        fflush (stdout);
+      case 'ack'
       otherwise
         break;
     end
   end
   __exit__ (0);                          % no history, no exit messages
+end
+
+% Writes one answer: a byte (the client tells it from an end), then the outcome.
+function sent = answer (outcome)
+  fwrite (stdout, 1, 'uint8');
+  try
+    fsave (stdout, outcome);
+  catch err
+    fsave (stdout, struct ('index', outcome.index, 'ok', false, 'value', [], 'error', ...
+                           struct ('message', ['its result cannot be sent back: ' err.message], ...
+                                   'identifier', '')));
+  end
+  fflush (stdout);
+  sent = true;
 end
