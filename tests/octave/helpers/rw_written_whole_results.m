@@ -1,7 +1,7 @@
 function results = rw_written_whole_results ()
   % The outputs of every command's valid call (rw_good_args), with its fields as given
-  % and as complex fields, and of the elements and propagators of a focal-plane task at
-  % N = 1024: rows {label, outputs}, an error's message standing for the outputs. The
+  % and as complex fields, of calls with other options, and of the elements and
+  % propagators of a focal-plane task at N = 1024: rows {label, outputs}, an error's message standing for the outputs. The
   % same bits in every process, whatever memory the allocator hands out.
   results = cell (0, 2);
   for r = rw_command_table ()
@@ -11,6 +11,17 @@ function results = rw_written_whole_results ()
     end
     results(end + 1, :) = {[r.name ' as given'], outputs_of(r, good)};
     results(end + 1, :) = {[r.name ' complex'], outputs_of(r, cellfun(@as_complex_field, good, 'UniformOutput', false))};
+  end
+  % Paths the valid calls do not take, on a complex field.
+  G = as_complex_field (RWBegin (0.01, 1e-6, 16));
+  options = {'RWFieldFFT', {-1, G}; 'RWLensForvard', {1, 2, G}; 'RWForward', {0.5, 0.01, 16, G};
+             'RWForward', {0.5, 0.01 * 8 / 15, 9, G}; 'RWRectAperture', {0.004, 0.002, 0, 0, 0, G};
+             'RWSuperGaussScreen', {0, 3, 0, 0, 0.5, G}; 'RWZernike', {24, 2, 0.004, 1.5, G};
+             'RWSteps', {0.01, 0, ones(16), G}; 'RWGain', {0, 0.5, 2, G}};
+  t = rw_command_table ();
+  for k = 1:rows (options)
+    r = t(strcmp ({t.name}, options{k, 1}));
+    results(end + 1, :) = {sprintf('%s option %d', r.name, k), outputs_of(r, options{k, 2})};
   end
   F = RWBegin (0.01, 1e-6, 1024);
   A = RWCircAperture (0.003, 0.001, -0.0005, F);
