@@ -11,16 +11,11 @@ if (numel (args) < 2)
   return;
 end
 addpath (args{1});
-addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_paired_times
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_paired_times, bench_baseline_plugins
 n = 1024;
 if (numel (args) > 2) n = str2double (args{3}); end
 names = {'RWBegin', 'RWCircAperture', 'RWLens', 'RWForvard', 'RWInterpol', 'RWIntensity'};
-base_dir = tempname ();
-mkdir (base_dir);
-for k = 1:numel (names)
-  copyfile (fullfile (args{2}, [names{k} '.mex']), fullfile (base_dir, [names{k} '_base.mex']));
-end
-addpath (base_dir);
+bench_baseline_plugins (args{2}, names);
 
 % The study's task with the commands of one build: suffix '' or '_base'.
 function I = focal_intensity (suffix, n, lambda)
