@@ -11,7 +11,7 @@ if (numel (args) < 2)
   return;
 end
 addpath (args{1});
-addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_paired_times
+addpath (fullfile (fileparts (mfilename ('fullpath')), 'helpers'));   # bench_paired_times, bench_baseline_plugins
 sizes = [8 32 128 256 1024 2048 4096];
 if (numel (args) > 2)
   sizes = cellfun (@str2double, args(3:end))(:)';
@@ -63,12 +63,7 @@ names = {'RWBeamMix', 'RWPolarizer', 'RWIntensity', 'RWPhase', 'RWNormal', 'RWSt
   'RWSuperGaussAperture', 'RWLens', 'RWAxicon', 'RWZernike', 'RWRandomPhase', ...
   'RWRandomIntensity', 'RWGaussHermite', 'RWGain', 'RWInterpol', 'RWTransmitMultilayer', ...
   'RWForvard', 'RWLensForvard', 'RWFresnel', 'RWLensFresnel', 'RWFieldFFT', 'RWForward', 'RWSteps'};
-base_dir = tempname ();
-mkdir (base_dir);
-for k = 1:numel (names)
-  copyfile (fullfile (args{2}, [names{k} '.mex']), fullfile (base_dir, [names{k} '_base.mex']));
-end
-addpath (base_dir);
+bench_baseline_plugins (args{2}, names);
 
 printf ('RAYWRIGHT_THREADS = %s\n', threads);
 printf ('%-22s %6s %7s %12s %12s %7s\n', 'command', 'N', 'field', 'this [s]', 'baseline [s]', 'ratio');

@@ -78,7 +78,9 @@ decltype(auto) withSamples(const FieldIn& in, Body&& body) {
 }
 
 struct FieldOut {
-    Complex* samples = nullptr;  // n * n samples, zero-filled when handed to a routine
+    // n * n samples, zero-filled when handed to a routine unless it writes every one of
+    // them (its gateway may then ask the host to skip the fill)
+    Complex* samples = nullptr;
     int n = 0;
     GridParams params;  // written to the parameter column after the routine returns
 

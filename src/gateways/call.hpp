@@ -56,6 +56,8 @@ struct StructEntry {
 // Everything a call owns is released when the host's implementation goes out of scope,
 // before the host's runner raises an error. Arguments are numbered from 0.
 class Call;
+// What the samples of a new field hold when a body receives it (Call::newField).
+enum class Samples { zeroed, writtenWhole };
 // Reads one step of a list of steps: its number (from 1), the command it names and a call
 // over the step's own arguments (those before the field), valid during the visit.
 using StepVisitor = std::function<void(int step, const std::string& command, Call& arguments)>;
@@ -114,11 +116,19 @@ public:
     // with a message that names the step.
     virtual void forEachStep(int i, const StepVisitor& visit) = 0;
 
-    // A new zero-filled field in output slot `outSlot`; its parameter column is written
-    // from `params` once the body has finished.
-    virtual FieldOut& newField(int outSlot, int n, const GridParams& params) = 0;
+    // A new field in output slot `outSlot`; its parameter column is written from `params`
+    // once the body has finished. Its n x n samples arrive zero-filled, or, for a body
+    // whose routine writes every one of them on every path that returns, as whatever the
+    // memory held (`Samples::writtenWhole`: the host may skip the fill). The parameter
+    // column is the same either way.
+    virtual FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) = 0;
+    FieldOut& newField(int outSlot, int n, const GridParams& params) {
+        return newField(outSlot, n, params, Samples::zeroed);
+    }
     // The usual output: same grid as the input, parameters copied.
-    FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
+    FieldOut& newField(const FieldIn& in, Samples samples = Samples::zeroed) {
+        return newField(0, in.n, copiedParams(in.params), samples);
+    }
     // A new zero-filled real matrix in output slot `outSlot`.
     virtual double* newReal(int outSlot, std::size_t rows, std::size_t cols) = 0;
     // A new zero-filled real vector of `count` elements in output slot `outSlot`: a

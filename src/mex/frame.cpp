@@ -69,6 +69,16 @@ void ensureOutputMemory(std::size_t bytes) {
     std::free(room);
 }
 
+// Memory for an output whose every byte the call writes, from mxMalloc like mxCalloc's
+// (so that a host which adopts such memory as its value needs no copy), with huge pages
+// requested for large blocks. Left as the allocator hands it out.
+void* outputMemory(std::size_t bytes) {
+    void* data = mxMalloc(bytes);
+    if (!data) throw std::bad_alloc();
+    requestHugePages(data, bytes, kSmallestHugeOutput);
+    return data;
+}
+
 // Zero-filled memory for a large output, from mxMalloc like mxCalloc's (so that a host
 // which adopts such memory as its value needs no copy), zero-filled here after the
 // huge-page request: mxCalloc fills it before we could ask, faulting every 4 KiB page.
@@ -76,9 +86,7 @@ void ensureOutputMemory(std::size_t bytes) {
 // among the worker threads (the body touches no host object): about 5% of the call at
 // N = 4096; below, waking the threads costs more than it saves.
 void* zeroedOutputMemory(std::size_t bytes) {
-    void* data = mxMalloc(bytes);
-    if (!data) throw std::bad_alloc();
-    requestHugePages(data, bytes, kSmallestHugeOutput);
+    void* data = outputMemory(bytes);
     constexpr std::size_t kSmallestParallelFill = std::size_t(32) << 20;
     constexpr std::size_t kFillBlock = std::size_t(2) << 20;
     char* bytesOf = static_cast<char*>(data);
@@ -406,7 +414,7 @@ RealArray Call::realArray(int i, const char* message) {
     return view;
 }
 
-FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
+FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples samples) {
     const std::size_t rows = std::size_t(n), cols = rows + 1;
     const std::size_t bytes = checkedBytes(rows, cols, sizeof(Complex));
     ensureOutputMemory(bytes);
@@ -415,9 +423,17 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
 #if MX_HAS_INTERLEAVED_COMPLEX
     // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
     // need; an empty complex array given a full-size buffer of our own is safe.
+    // Samples the body writes whole are not filled: only the parameter column is zeroed,
+    // its slots written by finish().
     made.array = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
-    void* buffer = takesHugePages(bytes) ? zeroedOutputMemory(bytes)
-                                         : mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
+    void* buffer = nullptr;
+    if (samples == Samples::writtenWhole) {
+        buffer = outputMemory(bytes);
+        std::memset(static_cast<Complex*>(buffer) + sampleCount(n), 0, rows * sizeof(Complex));
+    } else {
+        buffer = takesHugePages(bytes) ? zeroedOutputMemory(bytes)
+                                       : mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
+    }
     mxFree(mxGetComplexDoubles(made.array));  // the host does not free a displaced buffer
     mxSetComplexDoubles(made.array, static_cast<mxComplexDouble*>(buffer));
     mxSetM(made.array, rows);
@@ -425,6 +441,7 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
     made.view.samples = reinterpret_cast<Complex*>(buffer);
 #else
     (void)bytes;
+    (void)samples;
     made.array = mxCreateDoubleMatrix(rows, cols, mxCOMPLEX);
     made.staging.assign(sampleCount(n), Complex(0.0, 0.0));
     made.view.samples = made.staging.data();

@@ -94,11 +94,10 @@ public:
     // A cell array of cells {command, arguments...}, the command a name or a handle.
     void forEachStep(int i, const StepVisitor& visit);
 
-    // A new zero-filled field in output slot `outSlot`; its parameter column is written
-    // from `params` once the body has finished.
-    FieldOut& newField(int outSlot, int n, const GridParams& params);
-    // The usual output: same grid as the input, parameters copied.
-    FieldOut& newField(const FieldIn& in) { return newField(0, in.n, copiedParams(in.params)); }
+    // A new field in output slot `outSlot`, zero-filled unless the body writes its samples
+    // whole; its parameter column is written from `params` once the body has finished.
+    FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples);
+    using rw::Call::newField;
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
     double* newVector(int outSlot, std::size_t count) { return newReal(outSlot, count, 1); }

@@ -4,6 +4,7 @@
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -369,12 +370,14 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
     return a.twoDimensional && a.rows == rows && a.cols == cols;
 }
 
-void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector) {
+void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector, bool zeroed) {
     checkedBytes(rows, cols, complex ? sizeof(Complex) : sizeof(double));
     Output& out = outputs_.at(std::size_t(outSlot));
     py::gil_scoped_acquire gil;
     npy_intp dims[2] = {npy_intp(rows), npy_intp(cols)};
-    PyObject* made = PyArray_ZEROS(vector ? 1 : 2, dims, complex ? NPY_CDOUBLE : NPY_DOUBLE, 1 /* Fortran order */);
+    const int rank = vector ? 1 : 2, type = complex ? NPY_CDOUBLE : NPY_DOUBLE;
+    PyObject* made = zeroed ? PyArray_ZEROS(rank, dims, type, 1 /* Fortran order */)
+                            : PyArray_EMPTY(rank, dims, type, 1);
     if (!made) {
         PyErr_Clear();
         throw std::bad_alloc();
@@ -383,10 +386,13 @@ void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool compl
     return PyArray_DATA(reinterpret_cast<PyArrayObject*>(made));
 }
 
-FieldOut& Call::newField(int outSlot, int n, const GridParams& params) {
+FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples samples) {
     const std::size_t rows = std::size_t(n), cols = rows + 1;
     NewField& made = newFields_.emplace_back();
-    made.view.samples = static_cast<Complex*>(newArray(outSlot, rows, cols, true));
+    const bool whole = samples == Samples::writtenWhole;
+    made.view.samples = static_cast<Complex*>(newArray(outSlot, rows, cols, true, false, !whole));
+    // Samples the body writes whole are not filled; the parameter column still is.
+    if (whole) std::fill_n(made.view.samples + sampleCount(n), rows, Complex(0.0, 0.0));
     made.view.n = n;
     made.view.params = params;
     made.view.params.n = n;

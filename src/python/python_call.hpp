@@ -73,7 +73,7 @@ public:
     // Outputs are NumPy arrays in Fortran order, allocated zero-filled with the GIL taken
     // for the moment of the allocation; the routine writes into their buffers.
     using rw::Call::newField;
-    FieldOut& newField(int outSlot, int n, const GridParams& params) override;
+    FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) override;
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;
     double* newVector(int outSlot, std::size_t count) override;
     double* newScalar(int outSlot) override;
@@ -100,9 +100,10 @@ private:
         FieldOut view;
         std::size_t parameterColumn;  // offset of the parameter column in the buffer
     };
-    // A zero-filled Fortran-order array stored in output slot `outSlot` (1-d of `rows`
-    // elements when `vector`); returns its data.
-    void* newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector = false);
+    // A Fortran-order array stored in output slot `outSlot` (1-d of `rows` elements when
+    // `vector`), zero-filled unless `zeroed` is false; returns its data.
+    void* newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector = false,
+                   bool zeroed = true);
 
     const CommandInfo& info_;
     pybind11::tuple source_;  // the arguments as given

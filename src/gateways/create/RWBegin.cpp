@@ -18,7 +18,7 @@ void body(rw::Call& call) {
     rw::GridParams params;
     params.size = size;
     params.lambda = lambda;
-    rw::begin(call.newField(0, static_cast<int>(n), params));
+    rw::begin(call.newField(0, static_cast<int>(n), params, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const double phi = call.scalar(PHI), n1 = call.scalar(N1);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::axicon(in, phi, n1, xShift, yShift, call.newField(in));
+    rw::axicon(in, phi, n1, xShift, yShift, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const double saturation = call.scalar(ISAT), gain = call.scalar(GAIN);
     const double length = call.scalar(L);  // outside the scalar check: first element
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::gainSheet(in, saturation, gain, length, call.newField(in));
+    rw::gainSheet(in, saturation, gain, length, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double factor = call.scalar(R);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::attenuate(in, factor, call.newField(in));
+    rw::attenuate(in, factor, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const double f = call.scalar(F);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::lens(in, f, xShift, yShift, call.newField(in));
+    rw::lens(in, f, xShift, yShift, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

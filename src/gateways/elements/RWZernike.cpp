@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const long long n = call.whole(N_ORDER), m = call.whole(M_ORDER);
     const double radius = call.scalar(R), amplitude = call.scalar(A);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::FieldOut& out = call.newField(in);
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
     rw::checkZernikeOrders(n, m);
     rw::zernike(in, static_cast<int>(n), static_cast<int>(m), radius, amplitude, out);
 }

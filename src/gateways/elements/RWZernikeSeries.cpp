@@ -18,7 +18,7 @@ void body(rw::Call& call) {
         throw rw::Error(notVector);
     rw::checkNollCoefficients(c.data, c.count());
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::zernikeSeries(in, c.data, c.count(), radius, call.newField(in));
+    rw::zernikeSeries(in, c.data, c.count(), radius, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

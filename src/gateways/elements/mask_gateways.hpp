@@ -17,7 +17,7 @@ void circularBody(Call& call) {
     const double radius = call.scalar(RADIUS);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const FieldIn in = call.fieldAsStored(FIN);
-    circularElement(in, radius, xShift, yShift, opening, call.newField(in));
+    circularElement(in, radius, xShift, yShift, opening, call.newField(in, Samples::writtenWhole));
 }
 
 // Fout = RWRectAperture(w,h,x_shift,y_shift,Phi,Fin), the same for RWRectScreen
@@ -29,7 +29,7 @@ void rectangularBody(Call& call) {
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const double phi = call.scalar(PHI);
     const FieldIn in = call.fieldAsStored(FIN);
-    rectangularElement(in, w, h, xShift, yShift, phi, opening, call.newField(in));
+    rectangularElement(in, w, h, xShift, yShift, phi, opening, call.newField(in, Samples::writtenWhole));
 }
 
 // Fout = RWGaussAperture(w,x_shift,y_shift,R,Fin), RWGaussScreen(w,x_shift,y_shift,T,Fin),
@@ -49,7 +49,7 @@ void smoothBody(Call& call) {
     element.yShift = call.scalar(Y_SHIFT);
     element.centre = call.scalar(CENTRE);
     const FieldIn in = call.fieldAsStored(FIN);
-    smoothElement(in, element, call.newField(in));
+    smoothElement(in, element, call.newField(in, Samples::writtenWhole));
 }
 
 }  // namespace rw

@@ -30,7 +30,7 @@ void body(rw::Call& call) {
     const rw::SampleSource index = call.isComplex(INDEX)
                                        ? rw::SampleSource(call.complexArray(INDEX, kNotNumeric).data)
                                        : rw::SampleSource::ofReal(call.realArray(INDEX, kNotNumeric).data);
-    rw::propagateSteps(dz, nsteps, index, in, call.newField(in));
+    rw::propagateSteps(dz, nsteps, index, in, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

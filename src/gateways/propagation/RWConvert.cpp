@@ -9,7 +9,7 @@ enum { FIN };
 void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::convertToNormal(in, call.newField(in));
+    rw::convertToNormal(in, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

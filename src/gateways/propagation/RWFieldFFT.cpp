@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     const double dir = call.scalar(DIR);
     const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::checkTransformDirection(dir);
-    rw::fieldFFT(dir, in, call.newField(in));
+    rw::fieldFFT(dir, in, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

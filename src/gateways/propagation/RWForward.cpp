@@ -19,7 +19,7 @@ void body(rw::Call& call) {
     if (n > std::numeric_limits<int>::max()) throw std::bad_alloc();
     rw::GridParams params = rw::copiedParams(in.params);
     params.size = newSize;
-    rw::propagateDirect(in, z, newSize, call.newField(0, static_cast<int>(n), params));
+    rw::propagateDirect(in, z, newSize, call.newField(0, static_cast<int>(n), params, rw::Samples::writtenWhole));
 }
 
 }  // namespace

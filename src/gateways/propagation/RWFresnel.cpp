@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const double z = call.scalar(Z);
     if (!(z > 0)) throw rw::Error("Argument must be larger than zero.");
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::convolutionStep(in, z, call.newField(in));
+    rw::convolutionStep(in, z, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double f = call.scalar(F), z = call.scalar(Z);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::lensForvard(f, z, in, call.newField(in));
+    rw::lensForvard(f, z, in, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ void body(rw::Call& call) {
     const double f = call.scalar(F), z = call.scalar(Z);
     if (!(z > 0)) throw rw::Error("2nd argument must be larger than zero.");
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::lensFresnel(f, z, in, call.newField(in));
+    rw::lensFresnel(f, z, in, call.newField(in, rw::Samples::writtenWhole));
 }
 
 }  // namespace

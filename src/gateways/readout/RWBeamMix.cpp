@@ -14,7 +14,7 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN2, kNotField2);
     const rw::FieldIn in1 = call.fieldAsStored(FIN1, kNotField1);
     const rw::FieldIn in2 = call.fieldAsStored(FIN2, kNotField2);
-    rw::beamMix(in1, in2, call.newField(in1));
+    rw::beamMix(in1, in2, call.newField(in1, rw::Samples::writtenWhole));
 }
 
 }  // namespace

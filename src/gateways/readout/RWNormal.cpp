@@ -9,7 +9,7 @@ enum { FOUT, NC };
 
 void body(rw::Call& call) {
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::FieldOut& out = call.newField(in);
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
     double* nc = call.newScalar(NC);
     *nc = rw::normalizeField(in, out);
 }

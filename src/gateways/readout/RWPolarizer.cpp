@@ -12,7 +12,7 @@ void body(rw::Call& call) {
     const double phi = call.scalar(PHI);
     const rw::FieldIn fx = call.fieldAsStored(FX);
     const rw::FieldIn fy = call.fieldAsStored(FY);
-    rw::polarizer(phi, fx, fy, call.newField(fx));
+    rw::polarizer(phi, fx, fy, call.newField(fx, rw::Samples::writtenWhole));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ void profileGatewayBody(Call& call) {
     // The shape first, so a wrong-sized array of another class is never converted.
     if (!call.isMatrixOfSize(PROFILE, in.n, in.n)) throw Error(profileShapeMessage(effect));
     const RealArray profile = call.realArray(PROFILE, profileKindMessage(effect));
-    FieldOut& out = call.newField(in);
+    FieldOut& out = call.newField(in, Samples::writtenWhole);
     applyProfile(effect, in, profile.data, out);
 }
 

@@ -92,12 +92,12 @@ std::string StepCall::text(int i) const {
 
 void StepCall::forEachStep(int, const StepVisitor&) { throw Error("A step cannot run steps."); }
 
-FieldOut& StepCall::newField(int outSlot, int n, const GridParams& params) {
+FieldOut& StepCall::newField(int outSlot, int n, const GridParams& params, Samples samples) {
     if (outSlot != 0) throw Error("A step makes one field.");
     GridParams p = params;
     p.n = n;
     if (!store_) throw GridChecked{n, p};
-    made_ = &store_->newField(n, p);
+    made_ = &store_->newField(n, p, samples);
     return *made_;
 }
 

@@ -32,11 +32,12 @@ struct StepValue {
     static StepValue of(Call& host, int i);
 };
 
-// Where a running step's new field goes: zero-filled samples for n x n and parameters.
+// Where a running step's new field goes: samples for n x n (zero-filled, unless the store
+// honours a step that writes them whole) and parameters.
 class FieldStore {
 public:
     virtual ~FieldStore() = default;
-    virtual FieldOut& newField(int n, const GridParams& params) = 0;
+    virtual FieldOut& newField(int n, const GridParams& params, Samples samples) = 0;
 };
 
 // Thrown by a check run's newField: the body has checked all its arguments, and its
@@ -71,7 +72,7 @@ public:
     void forEachStep(int i, const StepVisitor& visit) override;
 
     using Call::newField;
-    FieldOut& newField(int outSlot, int n, const GridParams& params) override;
+    FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) override;
     // Outputs after the field (RWNormal's NC) are made and dropped.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;
     double* newVector(int outSlot, std::size_t count) override { return newReal(outSlot, count, 1); }

@@ -91,12 +91,15 @@ double fieldPower(const FieldOut& f) {
     return sum * std::pow(f.params.size / f.n, 2.0);
 }
 
-// The new field of a running step: a buffer of the core, or the host's output.
+// The new field of a running step: a buffer of the core, or the host's output. The
+// buffers are always zero-filled: a reused one holds an earlier step's samples, which no
+// test could tell from the step's own, so a sample left unwritten would go unseen; the
+// host's output takes the step's request.
 class Store final : public FieldStore {
 public:
     Store(std::vector<Complex>* buffer, Call* host) : buffer_(buffer), host_(host) {}
-    FieldOut& newField(int n, const GridParams& params) override {
-        if (host_) return host_->newField(0, n, params);
+    FieldOut& newField(int n, const GridParams& params, Samples samples) override {
+        if (host_) return host_->newField(0, n, params, samples);
         view_.samples = zeroedSamples(*buffer_, n);
         view_.n = n;
         view_.params = params;
