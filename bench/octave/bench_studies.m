@@ -3,7 +3,8 @@
 % start with; the parallel efficiency on 1, 2, 4 and 8 worker processes of this machine
 % (RWStudy's pool) against one worker, at 1024 with 31 and 101 wavelengths and at 2048; the
 % fixed cost of a sweep on the local pool; and on a one-machine cluster on the loopback
-% (octave-pserver, netcellfun), its efficiency and its cost per task against the local pool.
+% (octave-pserver, netcellfun), its efficiency and its cost per task against the local pool;
+% and the speed of a 16 MiB copy alone and with 8 at once, the bound memory sets.
 %   octave bench_studies.m MEX_DIR
 % Medians of three sweeps after a warm-up sweep that starts the workers. As root the
 % cluster runs in network, host-name and pid namespaces of its own (the package's ports
@@ -164,6 +165,17 @@ for w = [1 jobs]
           w, sweeps(at), 1e3 * busy(at) / numel (lambda), busy(at) / numel (lambda) / alone, busy(at) / (w * sweeps(at)));
 end
 RWStudy ('stop');
+
+% The machine's share of memory bandwidth: a copy of a 16 MiB array (one field at pupil
+% 1024) alone and on each of 8 workers at once. A task that only streamed memory could
+% reach no higher efficiency than this ratio.
+copy = @(mib) bench_copy_task (mib);
+alone = RWStudy (copy, {16}, 'workers', 1, 'threads', 1, 'progress', false);
+RWStudy ('stop');
+together = cell2mat (RWStudy (copy, num2cell (16 * ones (1, jobs)), 'workers', jobs, 'threads', 1, 'progress', false));
+RWStudy ('stop');
+printf ('a 16 MiB copy: %.2f ms alone, %.2f ms (median) with %d at once: %.2f of the speed alone\n', ...
+        1e3 * alone{1}, 1e3 * median (together), jobs, alone{1} / median (together));
 
 % Cost per task: an empty task, 400 times, on the local pool and on the cluster, 8 workers.
 tasks = num2cell (1:400);

@@ -429,7 +429,7 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples s
     void* buffer = nullptr;
     if (samples == Samples::writtenWhole) {
         buffer = outputMemory(bytes);
-        std::memset(static_cast<Complex*>(buffer) + sampleCount(n), 0, rows * sizeof(Complex));
+        std::fill_n(static_cast<Complex*>(buffer) + sampleCount(n), rows, Complex(0.0, 0.0));
     } else {
         buffer = takesHugePages(bytes) ? zeroedOutputMemory(bytes)
                                        : mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
