@@ -4,7 +4,7 @@
 % (RWStudy's pool) against one worker, at 1024 with 31 and 101 wavelengths and at 2048; the
 % fixed cost of a sweep on the local pool; and on a one-machine cluster on the loopback
 % (octave-pserver, netcellfun), its efficiency and its cost per task against the local pool;
-% and the speed of a 16 MiB copy alone and with 8 at once, the bound memory sets.
+% and a control whose tasks last as long but keep their fields in a core's cache.
 %   octave bench_studies.m MEX_DIR
 % Medians of three sweeps after a warm-up sweep that starts the workers. As root the
 % cluster runs in network, host-name and pid namespaces of its own (the package's ports
@@ -87,7 +87,7 @@ end
 if (inside)
   system (sprintf ('ip link set lo up && hostname rw-bench-%s', args{3}));
 end
-addpath (mex_dir, examples, fullfile (here, 'helpers'));   # bench_timed_task
+addpath (mex_dir, examples, fullfile (here, 'helpers'));   # bench_timed_task, bench_cached_task
 pkg load parallel;
 
 cores = nproc ();
@@ -166,16 +166,20 @@ for w = [1 jobs]
 end
 RWStudy ('stop');
 
-% The machine's share of memory bandwidth: a copy of a 16 MiB array (one field at pupil
-% 1024) alone and on each of 8 workers at once. A task that only streamed memory could
-% reach no higher efficiency than this ratio.
-copy = @(mib) bench_copy_task (mib);
-alone = RWStudy (copy, {16}, 'workers', 1, 'threads', 1, 'progress', false);
-RWStudy ('stop');
-together = cell2mat (RWStudy (copy, num2cell (16 * ones (1, jobs)), 'workers', jobs, 'threads', 1, 'progress', false));
-RWStudy ('stop');
-printf ('a 16 MiB copy: %.2f ms alone, %.2f ms (median) with %d at once: %.2f of the speed alone\n', ...
-        1e3 * alone{1}, 1e3 * median (together), jobs, alone{1} / median (together));
+% A control: the same study's tasks on a grid of 128, each run 40 times, so that a task
+% lasts about as long as at pupil 1024 but its fields stay in a core's own cache. What
+% this sweep loses on 8 workers is the pool's share and the cores' shared last-level
+% cache, with the memory traffic of the large fields gone.
+small = setup;
+small.N = 128;
+cached = @(l) bench_cached_task (small, l, 40);
+for w = [1 jobs]
+  seconds = with_allocator ('', @() RWStudy (cached, lambda, 'workers', w, 'threads', 1, 'progress', false), repeats);
+  if (w == 1)
+    base = seconds;
+  end
+  printf ('control, pupil 128 x 40 per task, %d workers: %.3f s, efficiency %.2f\n', w, seconds, base / seconds / w);
+end
 
 % Cost per task: an empty task, 400 times, on the local pool and on the cluster, 8 workers.
 tasks = num2cell (1:400);

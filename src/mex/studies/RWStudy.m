@@ -154,6 +154,9 @@ function options = parse_options (args)
 end
 
 function load_parallel ()
+  if (exist ('fload') == 3)              % loaded already: pkg load costs 1-2 ms a sweep
+    return;
+  end
   try
     pkg load parallel;
   catch
