@@ -162,9 +162,11 @@ function state = sweep (pool, here, fn, threads, tasks, gathered, state)
     [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, false);
   end
   while (done < n)
-    % A short wait, so that an interrupt reaches this loop.
-    [~, which] = select ([pool(1:used).from], [], [], 0.5);
-    for w = which(:).'
+    % Only workers with tasks are watched (an idle one that ended is found by the next
+    % sweep); a short wait, so that an interrupt reaches this loop.
+    busy = find (! cellfun (@isempty, queued));
+    [~, which] = select ([pool(busy).from], [], [], 0.5);
+    for w = busy(which(:).')
       [~, count] = fread (pool(w).from, 1, 'uint8');
       try
         if (count == 1)
