@@ -70,8 +70,9 @@ public:
     // or its name.
     void forEachStep(int i, const StepVisitor& visit) override;
 
-    // Outputs are NumPy arrays in Fortran order, allocated zero-filled with the GIL taken
-    // for the moment of the allocation; the routine writes into their buffers.
+    // Outputs are NumPy arrays in Fortran order, allocated with the GIL taken for the
+    // moment of the allocation (zero-filled, but for the samples of a field the body
+    // writes whole); the routine writes into their buffers.
     using rw::Call::newField;
     FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) override;
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;

@@ -29,8 +29,9 @@ function rw_study_worker ()
       owed = false;
     end
     if (! owed && ! isempty (held))
-      owed = answer (held{1});
+      answer (held{1});
       held = {};
+      owed = true;
     end
     switch (message.kind)
       case 'job'
@@ -48,7 +49,8 @@ function rw_study_worker ()
         if (owed)
           held = {outcome};
         else
-          owed = answer (outcome);
+          answer (outcome);
+          owed = true;
         end
       case 'ack'
       otherwise
@@ -59,7 +61,7 @@ function rw_study_worker ()
 end
 
 % Writes one answer: a byte (the client tells it from an end), then the outcome.
-function sent = answer (outcome)
+function answer (outcome)
   fwrite (stdout, 1, 'uint8');
   try
     fsave (stdout, outcome);
@@ -69,5 +71,4 @@ function sent = answer (outcome)
                                    'identifier', '')));
   end
   fflush (stdout);
-  sent = true;
 end
