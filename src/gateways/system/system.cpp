@@ -91,25 +91,34 @@ double fieldPower(const FieldOut& f) {
     return sum * std::pow(f.params.size / f.n, 2.0);
 }
 
-// The new field of a running step: a buffer of the core, or the host's output. The
-// buffers are always zero-filled: a reused one holds an earlier step's samples, which no
-// test could tell from the step's own, so a sample left unwritten would go unseen; the
-// host's output takes the step's request.
-class Store final : public FieldStore {
+// The new field of a running step inside a run: a buffer of the core, always
+// zero-filled. A reused one holds an earlier step's samples, which no test could tell
+// from the step's own, so a sample left unwritten would go unseen.
+class BufferStore final : public FieldStore {
 public:
-    Store(std::vector<Complex>* buffer, Call* host) : buffer_(buffer), host_(host) {}
-    FieldOut& newField(int n, const GridParams& params, Samples samples) override {
-        if (host_) return host_->newField(0, n, params, samples);
-        view_.samples = zeroedSamples(*buffer_, n);
+    explicit BufferStore(std::vector<Complex>& buffer) : buffer_(buffer) {}
+    FieldOut& newField(int n, const GridParams& params, Samples) override {
+        view_.samples = zeroedSamples(buffer_, n);
         view_.n = n;
         view_.params = params;
         return view_;
     }
 
 private:
-    std::vector<Complex>* buffer_;
-    Call* host_;
+    std::vector<Complex>& buffer_;
     FieldOut view_;
+};
+
+// The last step's field as the host's output slot 0; the host takes the step's request.
+class HostStore final : public FieldStore {
+public:
+    explicit HostStore(Call& host) : host_(host) {}
+    FieldOut& newField(int n, const GridParams& params, Samples samples) override {
+        return host_.newField(0, n, params, samples);
+    }
+
+private:
+    Call& host_;
 };
 
 }  // namespace
@@ -156,22 +165,20 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long r
     return steps;
 }
 
-void runSteps(const std::vector<Step>& steps, const FieldIn& in, long long repeats, Call& host,
-              double* power) {
-    const long long perRepeat = (long long)steps.size();
+void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
+                 bool releaseEarly) {
+    const long long perRepeat = (long long)steps_.size();
     const long long total = perRepeat * repeats;
-    // Two buffers of the core take turns as a step's input and output; the last step
-    // writes into the host's output after the buffer it does not read is released.
-    std::vector<Complex> buffers[2];
     FieldIn current = in;
-    int holding = -1;  // the buffer that holds `current`; -1: the host's input
+    int holding = -1;  // the buffer that holds `current`; -1: the caller's input
     for (long long t = 0; t < total; ++t) {
-        const Step& step = steps[std::size_t(t % perRepeat)];
+        const Step& step = steps_[std::size_t(t % perRepeat)];
         const bool last = t == total - 1;
         const int target = holding == 0 ? 1 : 0;
-        if (last && holding >= 0) std::vector<Complex>().swap(buffers[target]);
-        Store store(&buffers[target], last ? &host : nullptr);
-        StepCall run(step.arguments, current, &store, host);
+        if (last && releaseEarly && holding >= 0) std::vector<Complex>().swap(buffers_[target]);
+        BufferStore buffer(buffers_[target]);
+        FieldStore& store = last ? output : buffer;
+        StepCall run(step.arguments, current, &store, host_);
         asStep(int(t % perRepeat) + 1, step, [&] {
             step.body(run);
             if (!run.madeField()) throw Error("The step made no field.");
@@ -185,6 +192,13 @@ void runSteps(const std::vector<Step>& steps, const FieldIn& in, long long repea
         holding = target;
         if (power && (t + 1) % perRepeat == 0) power[t / perRepeat] = fieldPower(out);
     }
+}
+
+void runSteps(const std::vector<Step>& steps, const FieldIn& in, long long repeats, Call& host,
+              double* power) {
+    Runner runner(steps, host);
+    HostStore output(host);
+    runner.run(in, repeats, output, power, true);
 }
 
 }  // namespace rw::system

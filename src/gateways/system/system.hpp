@@ -24,9 +24,29 @@ struct Step {
 // of `field`.
 std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long repeats);
 
+// Runs checked steps, again and again on new fields: two buffers of the core take turns
+// as a step's input and output and are kept from one run to the next; the last step of a
+// run writes its field where the caller's store says.
+class Runner {
+public:
+    // `host` is the call the steps were read from: it prints for them.
+    Runner(const std::vector<Step>& steps, const Call& host) : steps_(steps), host_(host) {}
+
+    // Runs the steps `repeats` times on `in`; the last step's field comes from `output`.
+    // With `power` non-null, power[k] is the power after repeat k: the sum of the
+    // samples' |F|^2 in column-major order, times (size / N)^2. With `releaseEarly`, the
+    // buffer the last step does not read is released before that step makes its field.
+    void run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
+             bool releaseEarly = false);
+
+private:
+    const std::vector<Step>& steps_;
+    const Call& host_;
+    std::vector<Complex> buffers_[2];
+};
+
 // Runs the steps `repeats` times on `in`; the last step writes into the host's output
-// slot 0. With `power` non-null, power[k] is the power after repeat k: the sum of the
-// samples' |F|^2 in column-major order, times (size / N)^2.
+// slot 0 (power as Runner::run).
 void runSteps(const std::vector<Step>& steps, const FieldIn& in, long long repeats, Call& host,
               double* power);
 
