@@ -36,6 +36,8 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
     if name == "RWGrid":
         assert isinstance(result, dict) and isinstance(result["N"], int)
         return
+    if name == "RWModes":   # a list of fields, g and the count of round trips
+        outputs = (*outputs[0], outputs[1])
     for out in outputs:
         if isinstance(out, float):
             continue

@@ -63,13 +63,15 @@ COMMANDS = {
     "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
+    "RWModes": (3, "RWModes expects three input arguments and its option",
+                "[V,g,trips] = RWModes(steps,F0,k[,'tol',t]);", []),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.
-MOST_INPUTS = {"RWSampling": 6}
+MOST_INPUTS = {"RWSampling": 6, "RWModes": 5}
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
-ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem")]
+ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem", "RWModes")]
 
 
 def test_the_package_has_exactly_these_commands():

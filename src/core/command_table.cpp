@@ -762,6 +762,25 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWModes", 5, 3,
+     "RWModes expects three input arguments and its option",
+     "RWModes expects one to three output arguments",
+     0, true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWModes finds the modes of a resonator's round trip.\n\n"
+     "\tUSAGE:\n"
+     "\t[V,g,trips] = RWModes(steps,F0,k[,'tol',t]);\n\n"
+     "\twith:\n"
+     "\tsteps = cell array of steps: the round trip, every step linear\n"
+     "\tF0    = field on the grid of the modes, where the solver starts\n"
+     "\tk     = number of modes: those of largest |g|\n"
+     "\tt     = relative error of each loss 1 - |g|^2 (default 1e-8)\n"
+     "\tV     = k x 1 cell array of modes, each of unit power\n"
+     "\tg     = their eigenvalues: loss 1 - |g|^2, phase arg(g)\n"
+     "\ttrips = number of round trips applied\n"
+     "*****************************************************\n\n",
+     false, 3, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -129,6 +129,13 @@ public:
     FieldOut& newField(const FieldIn& in, Samples samples = Samples::zeroed) {
         return newField(0, in.n, copiedParams(in.params), samples);
     }
+    // `count` new fields on one grid as one output: a count x 1 cell array in Octave, a
+    // list in Python. Their samples arrive as newField's do.
+    virtual std::vector<FieldOut*> newFieldList(int outSlot, int count, int n, const GridParams& params,
+                                                Samples samples) = 0;
+    // A new zero-filled complex vector of `count` elements in output slot `outSlot`: a
+    // count x 1 column in Octave, a 1-d array in Python.
+    virtual Complex* newComplexVector(int outSlot, std::size_t count) = 0;
     // A new zero-filled real matrix in output slot `outSlot`.
     virtual double* newReal(int outSlot, std::size_t rows, std::size_t cols) = 0;
     // A new zero-filled real vector of `count` elements in output slot `outSlot`: a

@@ -74,7 +74,7 @@
 %
 % Systems and resonators
 %   RWSystem              - Runs a list of steps on a field, repeatedly, in one call.
-%   RWModes               - Eigenmodes of a resonator's round trip, by a Krylov eigen-solver.
+%   RWModes               - Eigenmodes of a resonator's round trip, by a block Krylov-Schur solver.
 %
 % Display
 %   RWShow                - Display the intensity or the phase of a field with physical axes.

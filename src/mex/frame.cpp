@@ -414,12 +414,12 @@ RealArray Call::realArray(int i, const char* message) {
     return view;
 }
 
-FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples samples) {
+Call::NewField& Call::makeField(int n, const GridParams& params, Samples samples) {
     const std::size_t rows = std::size_t(n), cols = rows + 1;
     const std::size_t bytes = checkedBytes(rows, cols, sizeof(Complex));
     ensureOutputMemory(bytes);
     NewField& made = newFields_.emplace_back();
-    made.outSlot = outSlot;
+    made.outSlot = -1;
 #if MX_HAS_INTERLEAVED_COMPLEX
     // Octave 7.3 gives complex arrays it creates itself a buffer of half the size they
     // need; an empty complex array given a full-size buffer of our own is safe.
@@ -449,8 +449,51 @@ FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples s
     made.view.n = n;
     made.view.params = params;
     made.view.params.n = n;
+    return made;
+}
+
+FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples samples) {
+    NewField& made = makeField(n, params, samples);
+    made.outSlot = outSlot;
     plhs_[outSlot] = made.array;
     return made.view;
+}
+
+std::vector<FieldOut*> Call::newFieldList(int outSlot, int count, int n, const GridParams& params, Samples samples) {
+    mxArray* cell = mxCreateCellMatrix(std::size_t(count), 1);
+    plhs_[outSlot] = cell;
+    std::vector<FieldOut*> views;
+    for (int k = 0; k < count; ++k) {
+        NewField& made = makeField(n, params, samples);
+        made.cell = cell;
+        made.cellIndex = std::size_t(k);
+        mxSetCell(cell, std::size_t(k), made.array);
+        views.push_back(&made.view);
+    }
+    return views;
+}
+
+Complex* Call::newComplexVector(int outSlot, std::size_t count) {
+    const std::size_t bytes = checkedBytes(count, 1, sizeof(Complex));
+    ensureOutputMemory(bytes);
+#if MX_HAS_INTERLEAVED_COMPLEX
+    // The buffer is ours, as for a field (the host's own complex arrays are too small).
+    mxArray* array = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
+    void* buffer = mxCalloc(std::max<std::size_t>(count, 1), sizeof(mxComplexDouble));
+    mxFree(mxGetComplexDoubles(array));
+    mxSetComplexDoubles(array, static_cast<mxComplexDouble*>(buffer));
+    mxSetM(array, count);
+    mxSetN(array, 1);
+    plhs_[outSlot] = array;
+    return reinterpret_cast<Complex*>(buffer);
+#else
+    // Separate planes: staged, and copied into the array by finish().
+    mxArray* array = mxCreateDoubleMatrix(count, 1, mxCOMPLEX);
+    plhs_[outSlot] = array;
+    ScratchVector<Complex>& staged = sampleCopies_.emplace_back(count, Complex(0.0, 0.0));
+    stagedVectors_.push_back({array, staged.data()});
+    return staged.data();
+#endif
 }
 
 double* Call::newReal(int outSlot, std::size_t rows, std::size_t cols) {
@@ -510,8 +553,11 @@ void Call::finish() {
         for (int k = 0; k < PARAM_SLOTS; ++k) data[count + k].real = slots.value[k];
 #if defined(HAVE_OCTAVE)
         if (imaginaryPartIsZero(made.view.samples, count)) {
-            plhs_[made.outSlot] = asRealArray(made.array);
-            made.array = plhs_[made.outSlot];
+            made.array = asRealArray(made.array);
+            if (made.cell)
+                mxSetCell(made.cell, made.cellIndex, made.array);
+            else
+                plhs_[made.outSlot] = made.array;
         }
 #endif
 #else
@@ -524,6 +570,17 @@ void Call::finish() {
         for (int k = 0; k < PARAM_SLOTS; ++k) re[count + k] = slots.value[k];
 #endif
     }
+#if !MX_HAS_INTERLEAVED_COMPLEX
+    for (const StagedVector& v : stagedVectors_) {
+        const std::size_t count = mxGetM(v.array);
+        double* re = mxGetPr(v.array);
+        double* im = mxGetPi(v.array);
+        for (std::size_t k = 0; k < count; ++k) {
+            re[k] = v.values[k].real();
+            im[k] = v.values[k].imag();
+        }
+    }
+#endif
 }
 
 void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],

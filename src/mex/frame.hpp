@@ -98,6 +98,10 @@ public:
     // whole; its parameter column is written from `params` once the body has finished.
     FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples);
     using rw::Call::newField;
+    // A count x 1 cell array of new fields.
+    std::vector<FieldOut*> newFieldList(int outSlot, int count, int n, const GridParams& params, Samples samples);
+    // A new zero-filled complex column.
+    Complex* newComplexVector(int outSlot, std::size_t count);
     // A new zero-filled real matrix in output slot `outSlot`.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols);
     double* newVector(int outSlot, std::size_t count) { return newReal(outSlot, count, 1); }
@@ -121,10 +125,19 @@ private:
     struct NewField {
         mxArray* array;
         int outSlot;
+        mxArray* cell = nullptr;  // the cell array holding it, if any, at cellIndex
+        std::size_t cellIndex = 0;
         FieldOut view;
         std::vector<Complex> staging;  // used only with the separate-planes layout
     };
     std::deque<NewField> newFields_;
+    struct StagedVector {
+        mxArray* array;
+        const Complex* values;
+    };
+    std::vector<StagedVector> stagedVectors_;  // used only with the separate-planes layout
+    // A new complex field array, not yet placed in an output.
+    NewField& makeField(int n, const GridParams& params, Samples samples);
 };
 
 // Runs a command: banner and count checks, the scalar checks of its table row, then

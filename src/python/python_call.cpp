@@ -370,10 +370,12 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
     return a.twoDimensional && a.rows == rows && a.cols == cols;
 }
 
-void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector, bool zeroed) {
+namespace {
+
+// A new Fortran-order array (1-d of `rows` elements when `vector`), zero-filled unless
+// `zeroed` is false; needs the GIL.
+py::object makeArray(std::size_t rows, std::size_t cols, bool complex, bool vector, bool zeroed) {
     checkedBytes(rows, cols, complex ? sizeof(Complex) : sizeof(double));
-    Output& out = outputs_.at(std::size_t(outSlot));
-    py::gil_scoped_acquire gil;
     npy_intp dims[2] = {npy_intp(rows), npy_intp(cols)};
     const int rank = vector ? 1 : 2, type = complex ? NPY_CDOUBLE : NPY_DOUBLE;
     PyObject* made = zeroed ? PyArray_ZEROS(rank, dims, type, 1 /* Fortran order */)
@@ -382,8 +384,43 @@ void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool compl
         PyErr_Clear();
         throw std::bad_alloc();
     }
-    out.array = py::reinterpret_steal<py::object>(made);
-    return PyArray_DATA(reinterpret_cast<PyArrayObject*>(made));
+    return py::reinterpret_steal<py::object>(made);
+}
+
+void* dataOf(const py::object& array) { return PyArray_DATA(reinterpret_cast<PyArrayObject*>(array.ptr())); }
+
+}  // namespace
+
+void* Call::newArray(int outSlot, std::size_t rows, std::size_t cols, bool complex, bool vector, bool zeroed) {
+    Output& out = outputs_.at(std::size_t(outSlot));
+    py::gil_scoped_acquire gil;
+    out.array = makeArray(rows, cols, complex, vector, zeroed);
+    return dataOf(out.array);
+}
+
+std::vector<FieldOut*> Call::newFieldList(int outSlot, int count, int n, const GridParams& params, Samples samples) {
+    Output& out = outputs_.at(std::size_t(outSlot));
+    out.isList = true;
+    const std::size_t rows = std::size_t(n), cols = rows + 1;
+    const bool whole = samples == Samples::writtenWhole;
+    std::vector<FieldOut*> views;
+    py::gil_scoped_acquire gil;
+    for (int k = 0; k < count; ++k) {
+        out.list.push_back(makeArray(rows, cols, true, false, !whole));
+        NewField& made = newFields_.emplace_back();
+        made.view.samples = static_cast<Complex*>(dataOf(out.list.back()));
+        if (whole) std::fill_n(made.view.samples + sampleCount(n), rows, Complex(0.0, 0.0));
+        made.view.n = n;
+        made.view.params = params;
+        made.view.params.n = n;
+        made.parameterColumn = sampleCount(n);
+        views.push_back(&made.view);
+    }
+    return views;
+}
+
+Complex* Call::newComplexVector(int outSlot, std::size_t count) {
+    return static_cast<Complex*>(newArray(outSlot, count, 1, true, true));
 }
 
 FieldOut& Call::newField(int outSlot, int n, const GridParams& params, Samples samples) {
@@ -496,6 +533,12 @@ py::object entryValue(const StructEntry& e) {
 py::object Call::results() {
     std::vector<py::object> values;
     for (Output& out : outputs_) {
+        if (out.isList) {
+            py::list items;
+            for (const py::object& item : out.list) items.append(item);
+            values.push_back(items);
+            continue;
+        }
         if (out.isStruct) {
             py::dict d;
             for (const StructEntry& e : out.entries) d[e.name] = entryValue(e);

@@ -75,6 +75,10 @@ public:
     // writes whole); the routine writes into their buffers.
     using rw::Call::newField;
     FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) override;
+    // A list of fields; a 1-d complex array.
+    std::vector<FieldOut*> newFieldList(int outSlot, int count, int n, const GridParams& params,
+                                        Samples samples) override;
+    Complex* newComplexVector(int outSlot, std::size_t count) override;
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;
     double* newVector(int outSlot, std::size_t count) override;
     double* newScalar(int outSlot) override;
@@ -96,6 +100,8 @@ private:
         bool isScalar = false;
         std::vector<StructEntry> entries;
         bool isStruct = false;
+        std::vector<pybind11::object> list;
+        bool isList = false;
     };
     struct NewField {
         FieldOut view;

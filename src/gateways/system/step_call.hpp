@@ -73,6 +73,10 @@ public:
 
     using Call::newField;
     FieldOut& newField(int outSlot, int n, const GridParams& params, Samples samples) override;
+    std::vector<FieldOut*> newFieldList(int, int, int, const GridParams&, Samples) override {
+        throw Error("A step makes one field.");
+    }
+    Complex* newComplexVector(int, std::size_t) override { throw Error("A step makes one field."); }
     // Outputs after the field (RWNormal's NC) are made and dropped.
     double* newReal(int outSlot, std::size_t rows, std::size_t cols) override;
     double* newVector(int outSlot, std::size_t count) override { return newReal(outSlot, count, 1); }

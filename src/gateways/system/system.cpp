@@ -121,6 +121,22 @@ private:
     Call& host_;
 };
 
+// The grid step `s` leaves from `grid`, by a check run of its body (which also checks
+// its arguments there).
+FieldIn checkedGrid(const std::vector<Step>& steps, std::size_t s, const FieldIn& grid, const Call& host) {
+    const Step& step = steps[s];
+    FieldIn after = grid;
+    asStep(int(s) + 1, step, [&] {
+        StepCall check(step.arguments, grid, nullptr, host);
+        try {
+            step.body(check);
+        } catch (const GridChecked& made) {
+            after = gridOnly(made.n, made.params);
+        }
+    });
+    return after;
+}
+
 }  // namespace
 
 std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long repeats) {
@@ -149,20 +165,20 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long r
     FieldIn grid = gridOnly(field.n, field.params);
     for (long long pass = 0; pass < std::min<long long>(repeats, 2); ++pass) {
         const FieldIn start = grid;
-        for (std::size_t s = 0; s < steps.size(); ++s) {
-            const Step& step = steps[s];
-            asStep(int(s) + 1, step, [&] {
-                StepCall check(step.arguments, grid, nullptr, call);
-                try {
-                    step.body(check);
-                } catch (const GridChecked& made) {
-                    grid = gridOnly(made.n, made.params);
-                }
-            });
-        }
+        for (std::size_t s = 0; s < steps.size(); ++s) grid = checkedGrid(steps, s, grid, call);
         if (grid.n == start.n && grid.params.size == start.params.size) break;
     }
     return steps;
+}
+
+std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn& field, const Call& host) {
+    std::vector<GridParams> grids;
+    FieldIn grid = gridOnly(field.n, field.params);
+    for (std::size_t s = 0; s < steps.size(); ++s) {
+        grid = checkedGrid(steps, s, grid, host);
+        grids.push_back(grid.params);
+    }
+    return grids;
 }
 
 void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, double* power,

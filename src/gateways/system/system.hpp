@@ -24,6 +24,10 @@ struct Step {
 // of `field`.
 std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long repeats);
 
+// The grid (N in `n`, and the parameters) after each step, run once from the grid of
+// `field`, by the steps' own check runs.
+std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn& field, const Call& host);
+
 // Runs checked steps, again and again on new fields: two buffers of the core take turns
 // as a step's input and output and are kept from one run to the next; the last step of a
 // run writes its field where the caller's store says.

@@ -1,0 +1,294 @@
+#include "block_krylov_schur.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "tall_blocks.hpp"
+
+namespace rw::eigen {
+namespace {
+
+// Below this fraction of its norm before, a new vector is taken as lying in the basis.
+constexpr double kBreakdown = 1e-12;
+// A start vector whose norm a round trip keeps to this is taken as not losing light.
+constexpr double kLossless = 1e-10;
+
+bool larger(Complex x, Complex y) { return std::abs(x) > std::abs(y); }
+
+// The Ritz pairs of one Rayleigh-Ritz step, in descending magnitude.
+struct Ritz {
+    dense::Matrix t, z;        // Schur form of the projected matrix, sorted
+    dense::Matrix residualRows;  // the block of residual rows times z (b x j)
+    std::vector<Complex> values;
+    std::vector<double> residuals;  // for the leading ones only
+};
+
+class Solver {
+public:
+    Solver(const Apply& apply, std::size_t length, const Settings& s) : apply_(apply), length_(length), s_(s) {}
+
+    Result run(const Complex* start);
+
+private:
+    Complex* column(int c) { return basis_.data() + std::size_t(c) * length_; }
+
+    void applyBlock();
+    void orthogonalize(int first, int count, int hColumn, const double* normsBefore);
+    void addFreshVectors(int count);
+    Ritz rayleighRitz(int leading) const;
+    bool sameCluster(const Ritz& r, int a, int b) const;
+    void restart(const Ritz& r, int keep);
+    Result denseSolution();
+    Result finish(const Ritz& r, int count);
+
+    const Apply& apply_;
+    const std::size_t length_;
+    const Settings s_;
+    std::vector<Complex> basis_;
+    dense::Matrix h_;
+    int capacity_ = 0;
+    int j_ = 0;      // columns the operator has been applied to
+    int block_ = 1;  // width of the block that is applied next
+    long long applications_ = 0;
+    std::uint64_t nextStream_ = 1;
+};
+
+// y = A x into the next block's columns, then orthogonal to the basis.
+void Solver::applyBlock() {
+    const int first = j_ + block_;
+    std::vector<double> norms(static_cast<std::size_t>(block_));
+    for (int i = 0; i < block_; ++i) {
+        Complex* y = column(first + i);
+        std::fill(y, y + length_, Complex(0.0, 0.0));
+        apply_(column(j_ + i), y);
+        ++applications_;
+        norms[i] = tall::columnNorm(y, length_);
+        if (!std::isfinite(norms[i]))
+            throw Failure(Failure::notFinite, 0, "The round trip makes samples that are not finite.");
+    }
+    if (applications_ == block_) {  // the start block: does the operator lose anything?
+        if (std::all_of(norms.begin(), norms.end(), [](double v) { return v == 0.0; }))
+            throw Failure(Failure::noLight, 0, "no light");
+        if (std::all_of(norms.begin(), norms.end(), [](double v) { return std::abs(v - 1.0) <= kLossless; }))
+            throw Failure(Failure::lossless, 0, "lossless");
+    }
+    orthogonalize(first, block_, j_, norms.data());
+    j_ += block_;
+}
+
+// Columns [first, first + count) orthogonal to those before them and orthonormal, by
+// classical Gram-Schmidt twice. With hColumn >= 0 the coefficients are those of the
+// block Arnoldi relation: column first + i came from applying the operator to column
+// hColumn + i. A column that lies in the basis is replaced by a fresh pseudo-random one.
+void Solver::orthogonalize(int first, int count, int hColumn, const double* normsBefore) {
+    std::vector<Complex> c(std::size_t(std::max(first, 1)) * std::size_t(count));
+    for (int pass = 0; pass < 2 && first > 0; ++pass) {
+        tall::project(column(0), first, column(first), count, length_, c.data(), first);
+        tall::subtract(column(0), first, c.data(), first, column(first), count, length_);
+        if (hColumn >= 0)
+            for (int i = 0; i < count; ++i)
+                for (int a = 0; a < first; ++a) h_(a, hColumn + i) += c[std::size_t(i) * first + a];
+    }
+    for (int i = 0; i < count; ++i) {
+        Complex* w = column(first + i);
+        std::vector<Complex> within(std::size_t(std::max(i, 1)));
+        for (int pass = 0; pass < 2 && i > 0; ++pass) {
+            tall::project(column(first), i, w, 1, length_, within.data(), i);
+            tall::subtract(column(first), i, within.data(), i, w, 1, length_);
+            if (hColumn >= 0)
+                for (int a = 0; a < i; ++a) h_(first + a, hColumn + i) += within[a];
+        }
+        double norm = tall::columnNorm(w, length_);
+        if (norm > kBreakdown * normsBefore[i]) {
+            tall::scale(w, 1.0 / norm, length_);
+            if (hColumn >= 0) h_(first + i, hColumn + i) = norm;
+            continue;
+        }
+        // The operator's image lies in the basis: a fresh direction carries the block on.
+        tall::fillPseudoRandom(w, length_, nextStream_++);
+        for (int pass = 0; pass < 2; ++pass) {
+            std::vector<Complex> all(std::size_t(first + i));
+            tall::project(column(0), first + i, w, 1, length_, all.data(), first + i);
+            tall::subtract(column(0), first + i, all.data(), first + i, w, 1, length_);
+        }
+        norm = tall::columnNorm(w, length_);
+        tall::scale(w, 1.0 / norm, length_);
+        if (hColumn >= 0) h_(first + i, hColumn + i) = 0.0;
+    }
+}
+
+// `count` pseudo-random vectors join the block that is applied next (zero rows of the
+// relation: no column came from them yet).
+void Solver::addFreshVectors(int count) {
+    const int first = j_ + block_;
+    std::vector<double> ones(std::size_t(count), 1.0);
+    for (int i = 0; i < count; ++i) tall::fillPseudoRandom(column(first + i), length_, nextStream_++);
+    orthogonalize(first, count, -1, ones.data());
+    block_ += count;
+}
+
+Ritz Solver::rayleighRitz(int leading) const {
+    Ritz r;
+    if (!dense::schur(dense::block(h_, 0, 0, j_, j_), r.t, r.z))
+        throw Failure(Failure::notConverged, 0, "The projected eigenvalue problem did not settle.");
+    dense::sortSchur(r.t, r.z, larger);
+    r.residualRows = dense::product(dense::block(h_, j_, 0, block_, j_), r.z);
+    for (int i = 0; i < j_; ++i) r.values.push_back(r.t(i, i));
+    for (int i = 0; i < std::min(leading, j_); ++i) {
+        const std::vector<Complex> x = dense::triangularEigenvector(r.t, i);
+        std::vector<Complex> rx(std::size_t(block_), Complex(0.0, 0.0));
+        for (int c = 0; c <= i; ++c)
+            for (int row = 0; row < block_; ++row) rx[row] += r.residualRows(row, c) * x[c];
+        r.residuals.push_back(dense::norm(rx.data(), rx.size()));
+    }
+    return r;
+}
+
+// Two Ritz values that their residuals cannot tell apart, both near convergence.
+bool Solver::sameCluster(const Ritz& r, int a, int b) const {
+    // Values beyond the leading ones have no residual: they count as told apart.
+    if (a >= int(r.residuals.size()) || b >= int(r.residuals.size())) return false;
+    const double ra = r.residuals[a], rb = r.residuals[b];
+    const double size = std::max(std::abs(r.values[a]), std::abs(r.values[b]));
+    return ra + rb <= 1e-4 * size && std::abs(r.values[a] - r.values[b]) <= 10.0 * (ra + rb) + 1e-10 * size;
+}
+
+// Thick restart: the basis compressed to its `keep` leading Schur vectors, the block
+// that is applied next moved behind them.
+void Solver::restart(const Ritz& r, int keep) {
+    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, keep), keep, length_);
+    for (int i = 0; i < block_; ++i)
+        std::memmove(column(keep + i), column(j_ + i), length_ * sizeof(Complex));
+    dense::Matrix h(capacity_, capacity_);
+    for (int c = 0; c < keep; ++c) {
+        for (int row = 0; row <= c; ++row) h(row, c) = r.t(row, c);
+        for (int row = 0; row < block_; ++row) h(keep + row, c) = r.residualRows(row, c);
+    }
+    h_ = std::move(h);
+    j_ = keep;
+}
+
+Result Solver::denseSolution() {
+    const int n = int(length_);
+    dense::Matrix a(n, n);
+    std::vector<Complex> unit(length_, Complex(0.0, 0.0)), image(length_);
+    for (int c = 0; c < n; ++c) {
+        unit[c] = 1.0;
+        std::fill(image.begin(), image.end(), Complex(0.0, 0.0));
+        apply_(unit.data(), image.data());
+        ++applications_;
+        unit[c] = 0.0;
+        for (int row = 0; row < n; ++row) {
+            if (!std::isfinite(image[row].real()) || !std::isfinite(image[row].imag()))
+                throw Failure(Failure::notFinite, 0, "The round trip makes samples that are not finite.");
+            a(row, c) = image[row];
+        }
+    }
+    Result result;
+    Ritz r;
+    if (!dense::schur(a, r.t, r.z)) throw Failure(Failure::notConverged, 0, "The eigenvalue problem did not settle.");
+    dense::sortSchur(r.t, r.z, larger);
+    int count = s_.wanted;
+    while (count < n && std::abs(r.t(count, count) - r.t(count - 1, count - 1)) <=
+                            1e-10 * std::abs(r.t(count - 1, count - 1)))
+        ++count;
+    result.basis.assign(r.z.a.begin(), r.z.a.begin() + std::ptrdiff_t(length_) * count);
+    result.schur = dense::block(r.t, 0, 0, count, count);
+    result.count = count;
+    result.residuals.assign(std::size_t(count), 0.0);
+    result.applications = applications_;
+    return result;
+}
+
+Result Solver::run(const Complex* start) {
+    const int largest = std::max(s_.largestBlock, s_.block);
+    const int basisSize = std::max(s_.basis, s_.wanted + 2 * largest + 4);
+    if (std::size_t(basisSize + largest) * 2 > length_) return denseSolution();
+    capacity_ = basisSize + largest;
+    basis_.assign(length_ * std::size_t(capacity_), Complex(0.0, 0.0));
+    h_ = dense::Matrix(capacity_, capacity_);
+    block_ = s_.block;
+    std::copy(start, start + length_, column(0));
+    for (int i = 1; i < block_; ++i) tall::fillPseudoRandom(column(i), length_, nextStream_++);
+    {
+        std::vector<double> norms(static_cast<std::size_t>(block_));
+        for (int i = 0; i < block_; ++i) norms[i] = tall::columnNorm(column(i), length_);
+        if (norms[0] == 0.0) tall::fillPseudoRandom(column(0), length_, nextStream_++), norms[0] = 1.0;
+        orthogonalize(0, block_, -1, norms.data());
+    }
+    int freshLeft = std::min(s_.freshVectors, largest - block_);
+    bool checking = false;  // fresh vectors joined since the wanted ones converged
+    std::vector<Complex> checkedValues, previousValues;
+    std::vector<double> previousMoved;
+    for (;;) {
+        if (applications_ + block_ > s_.maxApplications)
+            throw Failure(Failure::notConverged, 0, "not converged");
+        applyBlock();
+        const Ritz r = rayleighRitz(std::min(j_, s_.wanted + 4));
+        int count = std::min(s_.wanted, j_);
+        while (count < int(r.residuals.size()) && sameCluster(r, count - 1, count)) ++count;
+        // How far each leading value moved since the last basis, and the step before.
+        std::vector<double> moved(r.residuals.size(), HUGE_VAL), change(r.residuals.size());
+        for (std::size_t i = 0; i < moved.size(); ++i) {
+            for (Complex before : previousValues) moved[i] = std::min(moved[i], std::abs(r.values[i] - before));
+            change[i] = std::max(moved[i], i < previousMoved.size() ? previousMoved[i] : HUGE_VAL);
+        }
+        previousMoved = moved;
+        previousValues.assign(r.values.begin(), r.values.begin() + std::ptrdiff_t(moved.size()));
+        int converged = 0;
+        while (converged < count && s_.accurate(r.values[converged], r.residuals[converged], change[converged]))
+            ++converged;
+        int fresh = 0;
+        if (converged == count && count >= s_.wanted) {
+            if (checking) {
+                // Did the fresh directions bring in a value the wanted ones had missed?
+                bool same = int(checkedValues.size()) == count;
+                for (int i = 0; same && i < count; ++i)
+                    same = std::abs(r.values[i] - checkedValues[i]) <=
+                           10.0 * r.residuals[i] + 1e-10 * std::abs(r.values[i]);
+                if (same) return finish(r, count);
+                checking = false;
+            }
+            fresh = std::min(freshLeft, s_.freshVectors);
+            if (fresh == 0) return finish(r, count);
+        }
+        // Room for the next block (with the fresh vectors joining it), else a restart.
+        const int nextBlock = block_ + fresh;
+        if (j_ + 2 * nextBlock > capacity_) {
+            int keep = std::min(std::max(count + 1, (j_ + count) / 2), capacity_ - 2 * nextBlock);
+            while (keep < j_ - 1 && keep + 2 * nextBlock < capacity_ && sameCluster(r, keep - 1, keep)) ++keep;
+            if (keep < count) throw Failure(Failure::notConverged, converged, "basis too small");
+            restart(r, keep);
+        }
+        if (fresh > 0) {
+            addFreshVectors(fresh);
+            freshLeft -= fresh;
+            checking = true;
+            checkedValues.assign(r.values.begin(), r.values.begin() + count);
+        }
+    }
+}
+
+// The result from the last Rayleigh-Ritz step: the basis compressed to the `count`
+// leading Schur vectors.
+Result Solver::finish(const Ritz& r, int count) {
+    Result result;
+    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
+    result.schur = dense::block(r.t, 0, 0, count, count);
+    result.count = count;
+    result.residuals.assign(r.residuals.begin(), r.residuals.begin() + count);
+    result.applications = applications_;
+    basis_.resize(length_ * std::size_t(count));
+    result.basis = std::move(basis_);
+    return result;
+}
+
+}  // namespace
+
+Result largestEigenvalues(const Apply& apply, const Complex* start, std::size_t length, const Settings& settings) {
+    Solver solver(apply, length, settings);
+    return solver.run(start);
+}
+
+}  // namespace rw::eigen
