@@ -4,6 +4,10 @@ runs and refusals name the step; the modes of a confocal resonator against a Nys
 quadrature of its kernel, each an eigenvector of the round trip; the tolerance option with
 its count of round trips."""
 import os
+import shutil
+import subprocess
+import sys
+import textwrap
 
 import numpy as np
 import pytest
@@ -189,3 +193,103 @@ def test_modes_refuse_what_has_no_modes():
         with pytest.raises(rw.RaywrightError) as caught:
             rw.RWModes(s, F0, k)
         assert str(caught.value) == "RWModes: " + message
+
+
+OCTAVE = shutil.which("octave")
+MEX_DIR = os.environ.get("RW_MEX_DIR")
+
+
+@pytest.mark.skipif(not (MEX_DIR and OCTAVE), reason="needs Octave and the plug-ins (RW_MEX_DIR)")
+def test_modes_are_the_bits_octave_finds(tmp_path):
+    # Round mirrors (their LG01 pair) from a tilted start, k = 4: g and every mode the same
+    # bits in both hosts.
+    script = tmp_path / "modes.m"
+    script.write_text(textwrap.dedent("""
+        addpath ('%s');
+        n = 64; dx = sqrt (1e-6 / n);
+        trip = {{'RWCircAperture', 1.2e-3, 0, 0}, {'RWLens', 1, 0, 0}, {'RWForvard', 1}};
+        [V, g, trips] = RWModes (trip, RWTilt (2e-4, -1e-4, RWBegin (n * dx, 1e-6, n)), 4, 'tol', 1e-9);
+        f = fopen ('%s', 'w');
+        fwrite (f, [real(g(:)) imag(g(:))].', 'double');
+        for j = 1:4
+          u = complex (V{j}(:, 1:n));
+          fwrite (f, [real(u(:)) imag(u(:))].', 'double');
+        end
+        fwrite (f, trips, 'double');
+        fclose (f);
+        """ % (MEX_DIR, tmp_path / "modes.bin")))
+    subprocess.run([OCTAVE, "--no-gui", "--norc", "--quiet", "--no-window-system", "--no-history", str(script)],
+                   check=True, timeout=300, stdin=subprocess.DEVNULL)
+    octave = np.fromfile(str(tmp_path / "modes.bin"), dtype="<f8")
+    n = 64
+    dx = (1e-6 / n) ** 0.5
+    trip = [(rw.RWCircAperture, 1.2e-3, 0, 0), (rw.RWLens, 1, 0, 0), (rw.RWForvard, 1)]
+    V, g, trips = rw.RWModes(trip, rw.RWTilt(2e-4, -1e-4, rw.RWBegin(n * dx, 1e-6, n)), 4,
+                             full_output=True, tol=1e-9)
+    python = np.concatenate([g] + [v[:, :n].ravel(order="F") for v in V])
+    assert octave[:-1].tobytes() == np.column_stack([python.real, python.imag]).ravel().tobytes()
+    assert octave[-1] == trips
+    assert abs(abs(g[1]) - abs(g[2])) < 1e-9 * abs(g[1])   # the LG01 pair
+
+
+def test_modes_refuse_fields_and_round_trips_without_modes_to_tell_apart():
+    steps, F0 = confocal(16, 1.0)
+    keep = F0.copy()
+
+    def changed(r, c, v):
+        F = F0.copy()
+        F[r, c] = v
+        return F
+
+    grid = "F0's grid needs a size and a wavelength that are positive and finite."
+    cases = [
+        ([(rw.RWForvard, 0.1)], F0, 1, "The round trip loses no light: every mode has |g| = 1, so none stands "
+         "out by its loss. Give the mirrors their edges (an aperture step, such as RWCircAperture)."),
+        ([(rw.RWMultIntensity, np.zeros((16, 16))), (rw.RWForvard, 0.1)], F0, 2,
+         "The round trip blocks all light: every mode has g = 0."),
+        (steps, changed(2, 3, np.nan), 1, "F0 holds samples that are not finite."),
+        (steps, changed(1, 16, 0), 1, grid),
+        (steps, changed(0, 16, 0), 1, grid),
+        (steps, changed(0, 16, np.inf), 1, grid),
+        (steps, changed(1, 16, np.nan), 1, grid),
+    ] + [(steps, F0, k, "k must be a whole number from 1 to N^2 - 2.") for k in (np.nan, np.inf, -np.inf, np.int8(2))]
+    for s, F, k, message in cases:
+        with pytest.raises(rw.RaywrightError) as caught:
+            rw.RWModes(s, F, k)
+        assert str(caught.value) == "RWModes: " + message
+    assert np.array_equal(F0, keep)
+    # Samples of 1e200 start it as samples of 1 do; rows 6 to N of the parameter column
+    # are ignored, as by every command.
+    _, g = rw.RWModes(steps, F0, 2, tol=1e-6)
+    huge = F0.copy()
+    huge[:, :16] *= 1e200
+    assert np.allclose(rw.RWModes(steps, huge, 2, tol=1e-6)[1], g, rtol=0, atol=1e-12)
+    assert np.array_equal(rw.RWModes(steps, changed(8, 16, 3), 2, tol=1e-6)[1], g)
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="address-space caps as Linux has them")
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""), reason="AddressSanitizer keeps freed memory")
+def test_modes_under_a_memory_cap_say_so_and_the_interpreter_goes_on():
+    child = textwrap.dedent("""
+        import resource
+        import raywright as rw
+        n = 512
+        trip = [(rw.RWCircAperture, 1e-3, 0, 0), (rw.RWLens, 1, 0, 0), (rw.RWForvard, 1)]
+        F0 = rw.RWBegin(n * (1e-6 / n) ** 0.5, 1e-6, n)
+        _, g = rw.RWModes(trip, F0, 2, tol=1e-4)
+        with open("/proc/self/status") as f:
+            vm = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmSize:"))
+        resource.setrlimit(resource.RLIMIT_AS, (vm + 8 * 10 ** 6, resource.RLIM_INFINITY))
+        try:
+            rw.RWModes(trip, F0, 2, tol=1e-4)
+            print("NO-MESSAGE")
+        except rw.RaywrightError as e:
+            print(e)
+        resource.setrlimit(resource.RLIMIT_AS, (resource.RLIM_INFINITY, resource.RLIM_INFINITY))
+        print("SAME", (rw.RWModes(trip, F0, 2, tol=1e-4)[1] == g).all())
+        """)
+    done = subprocess.run([sys.executable, "-c", child], capture_output=True, text=True, timeout=300,
+                          env=dict(os.environ), stdin=subprocess.DEVNULL)
+    assert done.returncode == 0, done.stderr
+    assert "RWModes: Not enough memory." in done.stdout, done.stdout
+    assert "SAME True" in done.stdout, done.stdout

@@ -780,7 +780,7 @@ const CommandInfo kCommands[] = {
      "\tg     = their eigenvalues: loss 1 - |g|^2, phase arg(g)\n"
      "\ttrips = number of round trips applied\n"
      "*****************************************************\n\n",
-     false, 3, 1},
+     true, 3, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

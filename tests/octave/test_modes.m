@@ -214,3 +214,75 @@
 %! ## Forward and back through the Fourier plane returns to the grid.
 %! [V, g] = RWModes ({{'RWFieldFFT', 1}, {'RWFieldFFT', -1}, steps{:}}, F0, 1);
 %! assert (abs (g) > 0.5);
+
+%!test
+%! ## Round trips without modes to tell apart, and fields the solver cannot start from:
+%! ## each refused with its reason, the input unchanged. A field whose ignored parameter
+%! ## rows are not zero is a field as any command takes it.
+%! [steps, F0] = resonator (16, 0.5, true);
+%! keep = F0 + 0;
+%! bad = @(r, c, v) subsasgn (F0, substruct ('()', {r, c}), v);
+%! cases = {
+%!   {{'RWForvard', 0.1}}, F0, 1, ...
+%!     'The round trip loses no light: every mode has |g| = 1, so none stands out by its loss. Give the mirrors their edges (an aperture step, such as RWCircAperture).'
+%!   {{'RWMultIntensity', zeros(16)}, {'RWForvard', 0.1}}, F0, 2, 'The round trip blocks all light: every mode has g = 0.'
+%!   steps, bad(3, 4, NaN), 1, 'F0 holds samples that are not finite.'
+%!   steps, bad(2, 17, 0), 1, 'F0''s grid needs a size and a wavelength that are positive and finite.'
+%!   steps, bad(1, 17, 0), 1, 'F0''s grid needs a size and a wavelength that are positive and finite.'
+%!   steps, bad(1, 17, Inf), 1, 'F0''s grid needs a size and a wavelength that are positive and finite.'
+%!   steps, bad(2, 17, NaN), 1, 'F0''s grid needs a size and a wavelength that are positive and finite.'
+%!   steps, F0, sparse(2), 'k must be a whole number from 1 to N^2 - 2.'
+%!   steps, F0, NaN, 'k must be a whole number from 1 to N^2 - 2.'
+%!   steps, F0, Inf, 'k must be a whole number from 1 to N^2 - 2.'
+%!   steps, F0, int8(2), 'k must be a whole number from 1 to N^2 - 2.'
+%! };
+%! for j = 1:rows (cases)
+%!   rw_assert_error (@() RWModes (cases{j, 1:3}), cases{j, 4});
+%! end
+%! assert (isequal (F0, keep));
+%! ## A stable resonator whose low modes all lose almost nothing, asked for more than
+%! ## 3000 round trips can tell apart.
+%! n = 32; dx = sqrt (1e-6 / n); a = 1.3e-3;
+%! crowded = {{'RWRectAperture', 2 * a, 2 * a, 0, 0, 0}, {'RWLens', 1, 0, 0}, {'RWForvard', 1}};
+%! message = rw_error_message (@() RWModes (crowded, RWBegin (n * dx, 1e-6, n), 6, 'tol', 1e-10));
+%! assert (regexp (message, ['^No convergence within 3000 round trips \([0-5] of the 6 modes converged at ' ...
+%!                           'tol 1e-10\): raise tol, ask for fewer modes, or make the modes'' losses more distinct\.$']));
+%! ## Samples of 1e200 start it as well as samples of 1; rows 6 to N of the parameter
+%! ## column are ignored.
+%! [~, g] = RWModes (steps, F0, 2, 'tol', 1e-6);
+%! huge = F0;
+%! huge(:, 1:16) *= 1e200;
+%! [~, g_huge] = RWModes (steps, huge, 2, 'tol', 1e-6);
+%! assert (g_huge, g, 1e-12);
+%! [~, g_rows] = RWModes (steps, bad (9, 17, 3), 2, 'tol', 1e-6);
+%! assert (isequal (g_rows, g));
+
+%!test
+%! ## Under an address-space cap its basis does not fit in: "Not enough memory.", the
+%! ## session goes on and, the cap lifted, the same call gives the same bits.
+%! [status, rc] = system ('prlimit --version');
+%! if (status != 0 || ! isempty (strfind (getenv ('LD_PRELOAD'), 'asan')))
+%!   printf ('SKIP: no prlimit, or under AddressSanitizer\n');
+%!   return;
+%! end
+%! file = [tempname() '.m'];
+%! fid = fopen (file, 'w');
+%! fprintf (fid, 'addpath (''%s'');\n', fileparts (which ('RWModes')));
+%! fprintf (fid, '%s\n', ...
+%!   'n = 512; trip = {{''RWCircAperture'', 1e-3, 0, 0}, {''RWLens'', 1, 0, 0}, {''RWForvard'', 1}};', ...
+%!   'F0 = RWBegin (n * sqrt (1e-6 / n), 1e-6, n);', ...
+%!   '[~, g] = RWModes (trip, F0, 2, ''tol'', 1e-4);', ...
+%!   'status = fileread (''/proc/self/status'');', ...
+%!   'vm = 1024 * str2double (regexp (status, ''VmSize:\s*(\d+)'', ''tokens'', ''once''){1});', ...
+%!   'system (sprintf (''prlimit --pid %d --as=%d:'', getpid (), round (vm + 8e6)));', ...
+%!   'try, RWModes (trip, F0, 2, ''tol'', 1e-4); disp (''NO-MESSAGE''); catch err, disp (err.message); end', ...
+%!   'system (sprintf (''prlimit --pid %d --as=unlimited:'', getpid ()));', ...
+%!   '[~, again] = RWModes (trip, F0, 2, ''tol'', 1e-4);', ...
+%!   'printf (''SAME %d\n'', isequal (again, g));');
+%! fclose (fid);
+%! [status, out] = system (sprintf ('timeout -s KILL 300 %s --no-gui --norc --quiet --no-history %s 2>&1', ...
+%!                                  fullfile (OCTAVE_HOME, 'bin', 'octave-cli'), file));
+%! delete (file);
+%! assert (status, 0, out);
+%! assert (! isempty (strfind (out, 'RWModes: Not enough memory.')), out);
+%! assert (! isempty (strfind (out, 'SAME 1')), out);

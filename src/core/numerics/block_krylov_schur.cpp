@@ -51,6 +51,7 @@ private:
     int j_ = 0;      // columns the operator has been applied to
     int block_ = 1;  // width of the block that is applied next
     long long applications_ = 0;
+    int keptWhole_ = 0;
     std::uint64_t nextStream_ = 1;
 };
 
@@ -66,6 +67,11 @@ void Solver::applyBlock() {
         norms[i] = tall::columnNorm(y, length_);
         if (!std::isfinite(norms[i]))
             throw Failure(Failure::notFinite, 0, "The round trip makes samples that are not finite.");
+        // Basis vectors the operator keeps whole, one after another: it loses nothing on a
+        // subspace at least as large as the basis, where no eigenvalue stands out.
+        keptWhole_ = std::abs(norms[i] - 1.0) <= kLossless ? keptWhole_ + 1 : 0;
+        if (keptWhole_ >= std::max(s_.wanted + 8, 12))
+            throw Failure(Failure::nearlyLossless, keptWhole_, "nearly lossless");
     }
     if (applications_ == block_) {  // the start block: does the operator lose anything?
         if (std::all_of(norms.begin(), norms.end(), [](double v) { return v == 0.0; }))
@@ -221,9 +227,10 @@ Result Solver::run(const Complex* start) {
     bool checking = false;  // fresh vectors joined since the wanted ones converged
     std::vector<Complex> checkedValues, previousValues;
     std::vector<double> previousMoved;
+    int lastConverged = 0;
     for (;;) {
         if (applications_ + block_ > s_.maxApplications)
-            throw Failure(Failure::notConverged, 0, "not converged");
+            throw Failure(Failure::notConverged, lastConverged, "not converged");
         applyBlock();
         const Ritz r = rayleighRitz(std::min(j_, s_.wanted + 4));
         int count = std::min(s_.wanted, j_);
@@ -239,6 +246,7 @@ Result Solver::run(const Complex* start) {
         int converged = 0;
         while (converged < count && s_.accurate(r.values[converged], r.residuals[converged], change[converged]))
             ++converged;
+        lastConverged = std::min(converged, s_.wanted);
         int fresh = 0;
         if (converged == count && count >= s_.wanted) {
             if (checking) {

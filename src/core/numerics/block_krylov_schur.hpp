@@ -40,8 +40,9 @@ struct Settings {
 
 // Why a run ended without its eigenvalues.
 struct Failure : std::runtime_error {
-    enum Kind { noLight, lossless, notFinite, notConverged, tooFewModes } kind;
-    int converged = 0;  // wanted eigenvalues converged when it ended
+    enum Kind { noLight, lossless, nearlyLossless, notFinite, notConverged, tooFewModes } kind;
+    int converged = 0;  // wanted eigenvalues converged when it ended (nearlyLossless: the
+                        // vectors kept whole in a row)
     Failure(Kind k, int c, const std::string& what) : std::runtime_error(what), kind(k), converged(c) {}
 };
 

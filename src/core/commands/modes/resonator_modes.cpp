@@ -151,6 +151,10 @@ std::string failureText(const eigen::Failure& f, int k, double tol) {
         case eigen::Failure::lossless:
             return "The round trip loses no light: every mode has |g| = 1, so none stands out by its loss. "
                    "Give the mirrors their edges (an aperture step, such as RWCircAperture).";
+        case eigen::Failure::nearlyLossless:
+            return "The round trip loses almost no light: " + std::to_string(f.converged) +
+                   " fields in a row came back with their power to 1e-10, so its lowest modes do not stand out "
+                   "by their loss. Make the apertures smaller (a lower Fresnel number) for modes that do.";
         case eigen::Failure::notFinite:
             return "The round trip makes samples that are not finite (NaN or Inf).";
         case eigen::Failure::tooFewModes:
