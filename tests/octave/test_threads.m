@@ -67,7 +67,7 @@
 %!    'RWEncircledEnergy',    @(F, n) nthargout (1:2, @RWEncircledEnergy, F, [], 0.0003, -0.0002)
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
-%!    'RWModes',              @(F, n) nthargout (1:3, @RWModes, {{'RWCircAperture', 0.002, 0, 0}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2, 'tol', 1e-3)
+%!    'RWModes',              @(F, n) nthargout (1:3, @RWModes, {{'RWCircAperture', 0.0008, 0, 0}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2, 'tol', 1e-3)
 %!  };
 %!endfunction
 

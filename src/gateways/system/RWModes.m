@@ -44,6 +44,13 @@
 %   sample: 1.5 GB for k <= 9 at N = 2048) besides the round trip's two; where
 %   they do not fit, RWModes says "Not enough memory.".
 %
+%   Modes that lose almost nothing do not stand out by |g|: the low modes of a stable
+%   resonator of a large Fresnel number (a few hundredths of a percent and less per
+%   round trip, and many of them) crowd the unit circle, where the solver needs a basis
+%   as large as their number. RWModes then says that it did not converge, or, where a
+%   dozen fields in a row come back with their power to 1e-10, that the round trip
+%   loses almost no light; smaller apertures make such modes distinct.
+%
 %   Refusals, each with its reason: a step that is not linear (RWGain, RWNormal,
 %   RWSubPhase, RWSubIntensity, RWRandomIntensity, RWGaussHermite), a round trip that
 %   does not return to the grid of F0 (the step named), a round trip that loses no
