@@ -33,8 +33,11 @@ class Browser:
         self._from_chrome, from_chrome_w = os.pipe()
 
         def pipes_at_3_and_4():
-            os.dup2(to_chrome_r, 3)
-            os.dup2(from_chrome_w, 4)
+            # Through copies: a pipe may already sit at 3 or 4, where dup2 onto itself
+            # would leave it closed on exec.
+            reading, writing = os.dup(to_chrome_r), os.dup(from_chrome_w)
+            os.dup2(reading, 3)
+            os.dup2(writing, 4)
 
         self.process = subprocess.Popen(
             [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe",
