@@ -51,7 +51,8 @@ def main():
     env = dict(os.environ, RW_ROOT=ROOT, RW_MEX_DIR=os.path.join(build, "mex"),
                RW_PYTHON_DIR=os.path.join(build, "python"), RW_DOCS_JOBS=str(args.jobs),
                MPLBACKEND="Agg", PYTHONDONTWRITEBYTECODE="1")
-    command = ["/usr/bin/python3", "-m", "sphinx", "-b", "html", "-W", "--keep-going", "-q",
+    # -E: every page read afresh, so a change of the extension reaches every page too.
+    command = ["/usr/bin/python3", "-m", "sphinx", "-b", "html", "-E", "-W", "--keep-going", "-q",
                "-d", os.path.join(build, "docs-doctrees"), source, output]
     status = subprocess.call(command, env=env)
     if status == 0:

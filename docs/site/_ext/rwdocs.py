@@ -12,7 +12,7 @@ Anything that fails is a warning, so a build with -W fails on it.
 """
 import concurrent.futures
 import glob
-import html
+import importlib
 import inspect
 import json
 import os
@@ -226,18 +226,21 @@ class CommandDirective(Directive):
         lines, example, code = help_parser(env.config.rw_root).help_parts(path)
         note = None
         if code is None:
-            # An Octave-only command: its help names its Python counterpart, if any.
+            # An Octave-only command: its help names its Python counterpart, if any, whose
+            # docstring's example then stands beside the Octave one.
             counterpart = re.search(r"\braywright\.(\w+)", "\n".join(lines))
-            text = "Octave only." if counterpart is None else "Python: "
             note = nodes.paragraph(classes=["rw-python-note"])
-            note += nodes.Text(text)
-            if counterpart:
+            if counterpart is None:
+                note += nodes.Text("Octave only.")
+            else:
                 target = counterpart.group(1)
                 ref = nodes.reference("", "", internal=True,
                                       refuri=env.app.builder.get_relative_uri(env.docname, "python") + "#raywright." + target)
                 ref += nodes.literal("raywright." + target, "raywright." + target)
+                note += nodes.Text("In Python: ")
                 note += ref
-                note += nodes.Text(" (the Python package's own function).")
+                note += nodes.Text(", a function of the Python package.")
+                code = docstring_example(importlib.import_module("raywright"), target)
         return rwhelp.render(lines, env, commands_known(env), name=name, python_example=code, python_note=note)
 
 
@@ -269,6 +272,18 @@ class CommandIndexDirective(Directive):
                 table += item
             out.append(table)
         return out
+
+
+def docstring_example(module, attribute):
+    """The lines of the Example section of a function's docstring, or None."""
+    lines = (inspect.getdoc(getattr(module, attribute, None)) or "").split("\n")
+    start = next((k for k, line in enumerate(lines) if line.strip().startswith("Example")), None)
+    if start is None:
+        return None
+    end = start + 1
+    while end < len(lines) and lines[end].strip():
+        end += 1
+    return lines[start + 1:end] or None
 
 
 def figure(uri, alt):
@@ -457,7 +472,6 @@ class PythonDocDirective(Directive):
 
     def run(self):
         env = self.state.document.settings.env
-        import importlib
         module_name, _, attribute = self.arguments[0].rpartition(".")
         target = getattr(importlib.import_module(module_name), attribute)
         doc = inspect.getdoc(target) or ""
@@ -470,7 +484,7 @@ class PythonDocDirective(Directive):
         title += nodes.literal(self.arguments[0], self.arguments[0])
         section += title
         section += rwhelp.literal([signature], "python")
-        section.extend(rwhelp.render(doc.split("\n"), env, commands_known(env), python_note=False))
+        section.extend(rwhelp.render(doc.split("\n"), env, commands_known(env), name=attribute, docstring=True))
         self.state.document.note_explicit_target(section)
         return [section]
 
@@ -489,4 +503,4 @@ def setup(app):
     app.add_directive("rw-gallery-index", GalleryIndexDirective)
     app.add_directive("rw-run", RunDirective)
     app.add_directive("rw-pydoc", PythonDocDirective)
-    return {"parallel_read_safe": False, "parallel_write_safe": True, "env_version": 1}
+    return {"parallel_read_safe": False, "parallel_write_safe": True, "env_version": 2}

@@ -119,35 +119,42 @@ def host_columns(columns):
     return grid
 
 
-def render(lines, env, known, name=None, python_example=None, python_note=None):
+def render(lines, env, known, name=None, python_example=None, python_note=None, docstring=False):
     """The nodes of a help text. lines: the text without comment markers, its first line
-    the summary ("RWName  What it does." or a docstring's first sentence);
-    python_example: the Python example's lines, shown beside the Octave one."""
+    the summary ("RWName  What it does."; a docstring's whole first paragraph);
+    python_example: the Python example's lines, shown beside the Octave one;
+    python_note: nodes shown below an example that has no Python twin."""
     known = dict(known)
     known["__self__"] = name
-    first = lines[0].strip()
-    if name and first.startswith(name):
+    summary_lines = 1
+    if docstring:
+        while summary_lines < len(lines) and lines[summary_lines].strip():
+            summary_lines += 1
+    first = " ".join(line.strip() for line in lines[:summary_lines])
+    if name and first.startswith(name + " "):
         first = first[len(name):].strip()
     out = [nodes.paragraph(first, first, classes=["rw-summary"])]
-    blocks = paragraphs(lines[1:])
+    blocks = paragraphs(lines[summary_lines:])
     usage_done = False
     for block in blocks:
         head = block[0].strip()
         if head.startswith("Example"):
-            caption = head[len("Example"):].lstrip(":").strip().lstrip("(").rstrip(")").strip()
+            caption = head[len("Example"):].strip().rstrip(":").strip()
+            if caption.startswith("(") and caption.endswith(")"):
+                caption = caption[1:-1]
             section = [nodes.rubric("Example", "Example")]
             if caption:
                 para = nodes.paragraph()
                 para.extend(linked_text(caption[0].upper() + caption[1:], env, known))
                 section.append(para)
             code = textwrap.dedent("\n".join(block[1:])).split("\n")
-            if python_example is not None:
+            if python_example is not None and not docstring:
                 section.append(host_columns([("Octave", [literal(code, "octave")]),
                                              ("Python", [literal(textwrap.dedent("\n".join(python_example)).split("\n"), "python")])]))
             else:
-                section.append(literal(code, "python" if python_note is False else "octave"))
-                if python_note:
-                    section.append(python_note)
+                section.append(literal(code, "python" if docstring else "octave"))
+            if python_note:
+                section.append(python_note)
             out.extend(section)
             continue
         if head.startswith("See also"):
@@ -159,7 +166,7 @@ def render(lines, env, known, name=None, python_example=None, python_note=None):
             continue
         if not usage_done and name and all(name + "(" in line or name + " (" in line or "(...)" in line
                                            or line.strip().startswith("[...]") for line in block):
-            out.append(literal(block, "octave"))
+            out.append(literal(block))
             usage_done = True
             continue
         rows, rest = argument_rows(block)
