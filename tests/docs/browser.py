@@ -40,7 +40,7 @@ class Browser:
             os.dup2(writing, 4)
 
         self.process = subprocess.Popen(
-            [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--remote-debugging-pipe",
+            [CHROMIUM, "--headless", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage", "--remote-debugging-pipe",
              "--no-first-run", "--disable-extensions", "--disable-background-networking",
              "--allow-file-access-from-files", "--user-data-dir=" + self.profile, "about:blank"],
             # The pipes must be at 3 and 4 after the child's descriptors are closed.

@@ -223,7 +223,11 @@ class CommandDirective(Directive):
         name = self.arguments[0]
         path, group = env.rw_commands[name]
         env.note_dependency(path)
-        lines, example, code = help_parser(env.config.rw_root).help_parts(path)
+        try:
+            lines, example, code = help_parser(env.config.rw_root).help_parts(path)
+        except SystemExit as failure:  # the parser's own report of a malformed help file
+            logger.warning(str(failure), location=(env.docname, self.lineno))
+            return []
         note = None
         if code is None:
             # An Octave-only command: its help names its Python counterpart, if any, whose
