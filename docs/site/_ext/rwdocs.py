@@ -253,27 +253,33 @@ class CommandIndexDirective(Directive):
 
     def run(self):
         env = self.state.document.settings.env
+        parser = help_parser(env.config.rw_root)
         by_group = {}
         for name, (path, group) in env.rw_commands.items():
             env.note_dependency(path)
-            with open(path, encoding="utf-8") as f:
-                summary = f.readline().lstrip("%").strip()[len(name):].strip()
-            by_group.setdefault(group, []).append((name, summary))
+            by_group.setdefault(group, []).append((name, rwhelp.summary(parser.comment_blocks(path)[0], name)))
         order = [g for g, _ in GROUPS if g in by_group] + sorted(set(by_group) - {g for g, _ in GROUPS})
         titles = dict(GROUPS)
         out = []
         for group in order:
-            out.append(nodes.rubric(titles.get(group, group.capitalize()), titles.get(group, group.capitalize())))
-            table = nodes.definition_list(classes=["rw-command-index"])
-            for name, summary in by_group[group]:
-                item = nodes.definition_list_item()
-                term = nodes.term()
-                term.extend(rwhelp.linked_text(name, env, commands_known(env)))
-                item += term
-                definition = nodes.definition()
-                definition += nodes.paragraph(summary, summary)
-                item += definition
-                table += item
+            title = titles.get(group, group.capitalize())
+            out.append(nodes.rubric(title, title))
+            table = nodes.table(classes=["rw-command-index"])
+            columns = nodes.tgroup(cols=2)
+            table += columns
+            columns += nodes.colspec(colwidth=1)
+            columns += nodes.colspec(colwidth=3)
+            body = nodes.tbody()
+            columns += body
+            for name, text in by_group[group]:
+                row = nodes.row()
+                command = nodes.entry()
+                command += nodes.paragraph("", "", *rwhelp.linked_text(name, env, commands_known(env)))
+                what = nodes.entry()
+                what += nodes.paragraph(text, text)
+                row += command
+                row += what
+                body += row
             out.append(table)
         return out
 
@@ -377,7 +383,7 @@ def run_blocks(source):
 def octave_script(blocks, out, config):
     prelude = ["addpath ('%s', '%s');" % (config.rw_mex_dir, os.path.join(config.rw_root, "examples")),
                "warning ('off', 'Octave:gnuplot-graphics'); graphics_toolkit gnuplot;",
-               "set (0, 'defaultfigurevisible', 'off');"]
+               "set (0, 'defaultfigurevisible', 'off', 'defaultlinelinewidth', 1.5, 'defaultaxesfontsize', 10);"]
     parts = list(prelude)
     for k, code in enumerate(blocks):
         parts.append(code)
@@ -493,6 +499,22 @@ class PythonDocDirective(Directive):
         return [section]
 
 
+def link_command_names(app, doctree):
+    """Inline code that is a command's name (``RWLens``, the README's `RWLens`) links to
+    the command's page."""
+    from sphinx import addnodes
+    known = getattr(app.env, "rw_commands", {})
+    for literal in list(doctree.traverse(nodes.literal)):
+        name = literal.astext()
+        if name not in known or isinstance(literal.parent, (nodes.reference, addnodes.pending_xref)) \
+                or app.env.docname == "commands/" + name:
+            continue
+        ref = addnodes.pending_xref("", refdomain="std", reftype="doc", reftarget="/commands/" + name,
+                                    refexplicit=True, refwarn=True, refdoc=app.env.docname)
+        literal.replace_self(ref)
+        ref += literal
+
+
 def setup(app):
     app.add_config_value("rw_root", "", "env")
     app.add_config_value("rw_mex_dir", "", "env")
@@ -501,6 +523,7 @@ def setup(app):
     app.connect("builder-inited", generate)
     app.connect("env-get-outdated", examples_changed)
     app.connect("source-read", read_source)
+    app.connect("doctree-read", link_command_names)
     app.add_directive("rw-command", CommandDirective)
     app.add_directive("rw-command-index", CommandIndexDirective)
     app.add_directive("rw-example", ExampleDirective)

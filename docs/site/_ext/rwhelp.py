@@ -108,6 +108,17 @@ def arguments_table(rows, env, known):
     return table
 
 
+def summary(lines, name):
+    """The first paragraph of a help text, less the command's name."""
+    first = []
+    for line in lines:
+        if not line.strip():
+            break
+        first.append(line.strip())
+    text = " ".join(first)
+    return text[len(name):].strip() if text.startswith(name + " ") else text
+
+
 def host_columns(columns):
     """Side by side: [(host, [nodes])] as a grid of columns (one above the other on narrow screens)."""
     grid = nodes.container(classes=["rw-hosts"])
@@ -120,19 +131,16 @@ def host_columns(columns):
 
 
 def render(lines, env, known, name=None, python_example=None, python_note=None, docstring=False):
-    """The nodes of a help text. lines: the text without comment markers, its first line
-    the summary ("RWName  What it does."; a docstring's whole first paragraph);
+    """The nodes of a help text. lines: the text without comment markers, its first
+    paragraph the summary ("RWName  What it does.");
     python_example: the Python example's lines, shown beside the Octave one;
     python_note: nodes shown below an example that has no Python twin."""
     known = dict(known)
     known["__self__"] = name
-    summary_lines = 1
-    if docstring:
-        while summary_lines < len(lines) and lines[summary_lines].strip():
-            summary_lines += 1
-    first = " ".join(line.strip() for line in lines[:summary_lines])
-    if name and first.startswith(name + " "):
-        first = first[len(name):].strip()
+    summary_lines = 1   # the first paragraph: a summary may wrap
+    while summary_lines < len(lines) and lines[summary_lines].strip():
+        summary_lines += 1
+    first = summary(lines, name or "")
     out = [nodes.paragraph(first, first, classes=["rw-summary"])]
     blocks = paragraphs(lines[summary_lines:])
     usage_done = False
