@@ -48,6 +48,8 @@ def main():
     build = os.path.abspath(args.build)
     source, output = os.path.join(build, "docs-src"), os.path.join(build, "docs")
     stage(source)
+    # Written afresh, so a page whose source has gone (a command removed) goes too.
+    shutil.rmtree(output, ignore_errors=True)
     env = dict(os.environ, RW_ROOT=ROOT, RW_MEX_DIR=os.path.join(build, "mex"),
                RW_PYTHON_DIR=os.path.join(build, "python"), RW_DOCS_JOBS=str(args.jobs),
                MPLBACKEND="Agg", PYTHONDONTWRITEBYTECODE="1")
