@@ -52,6 +52,8 @@ README_PAGES = [
     ("memory", "Large fields and memory"), ("studies", "Studies on many cores and machines"),
     ("matlab", "Building for MATLAB"),
 ]
+# Markdown files shown whole as pages of the guide.
+FILE_PAGES = [("benchmarks", "bench/README.md")]
 # How an Octave example of each kind is called: its figures go to the folder given.
 OCTAVE_CALLS = {
     "gallery": "{name} ('{out}');",
@@ -182,6 +184,12 @@ def generate(app):
         if end is not None:
             text += ":end-line: %d\n" % end
         write_if_changed(os.path.join(src, "guide", slug + ".md"), text + ":relative-images:\n```\n")
+
+    # Whole Markdown files of the tree that are pages of the guide.
+    for slug, relative in FILE_PAGES:
+        path = os.path.join(root, relative)
+        write_if_changed(os.path.join(src, "guide", slug + ".md"),
+                         "```{include} %s\n:relative-images:\n```\n" % os.path.relpath(path, os.path.join(src, "guide")))
 
     found = examples(root)
     app.env.rw_examples = {}
