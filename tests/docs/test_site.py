@@ -67,7 +67,7 @@ def page(relative):
     parser = PageText()
     with open(path, encoding="utf-8") as f:
         parser.feed(f.read())
-    parser.words = " ".join(" ".join(parser.text).split())
+    parser.words = " ".join("".join(parser.text).split())
     parser.outputs = [parser.pre[k] for k in parser.outputs]
     return parser
 
@@ -157,14 +157,19 @@ def readme_sections():
     ("Studies on many cores and machines", "studies"), ("Python", "python"),
 ])
 def test_the_readme_sections_are_pages(title, slug):
-    section = readme_sections()[title]
+    section = re.sub(r"```.*?```", "", readme_sections()[title], flags=re.S)   # code, shown apart
     shown = page("guide/%s.html" % slug)
-    # Every paragraph of prose arrives (markup aside): the first and last words of each.
-    for paragraph in re.split(r"\n\s*\n", section):
-        if paragraph.startswith(("```", "|", "!", "#", " ", "-", "1.")) or "`" in paragraph or "*" in paragraph:
+    # Every paragraph and list item of prose arrives, its Markdown markup rendered: the
+    # first and last words of each.
+    checked = 0
+    for paragraph in re.split(r"\n\s*\n|\n(?=- )", section):
+        paragraph = paragraph.strip()
+        if not paragraph or paragraph.startswith(("|", "!", "#", "1.", "2.", "3.", "4.")) or "](" in paragraph:
             continue
-        plain = words(paragraph)
+        plain = words(re.sub(r"\*\*|`", "", paragraph[2:] if paragraph.startswith("- ") else paragraph))
         assert plain[:40] in shown.words and plain[-30:] in shown.words, plain[:60]
+        checked += 1
+    assert checked >= 3
 
 
 def example_scripts():

@@ -213,11 +213,6 @@ def generate(app):
         os.remove(stale)
 
 
-def examples_changed(app, env, added, changed, removed):
-    """The example pages are read again on every build: their scripts ran again."""
-    return ["gallery/" + name for name in getattr(env, "rw_examples", {})] + ["gallery/index"]
-
-
 def commands_known(env):
     return {name: True for name in env.rw_commands}
 
@@ -529,7 +524,6 @@ def setup(app):
     app.add_config_value("rw_python_dir", "", "env")
     app.add_config_value("rw_jobs", 4, "env")
     app.connect("builder-inited", generate)
-    app.connect("env-get-outdated", examples_changed)
     app.connect("source-read", read_source)
     app.connect("doctree-read", link_command_names)
     app.add_directive("rw-command", CommandDirective)
