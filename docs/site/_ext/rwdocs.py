@@ -191,6 +191,11 @@ def generate(app):
         write_if_changed(os.path.join(src, "guide", slug + ".md"),
                          "```{include} %s\n:relative-images:\n```\n" % os.path.relpath(path, os.path.join(src, "guide")))
 
+    # The README's gallery describes each picture of the gallery's scripts by its file name.
+    with open(readme, encoding="utf-8") as f:
+        app.env.rw_captions = {m.group(2): (m.group(1), m.group(3).strip()) for m in
+                               re.finditer(r"!\[([^\]]*)\]\(docs/gallery/(\w+)\.png\) *([^|]*)", f.read())}
+
     found = examples(root)
     app.env.rw_examples = {}
     jobs = {}
@@ -303,6 +308,18 @@ def figure(uri, alt):
     return nodes.image(uri="/" + uri.replace(os.sep, "/"), alt=alt, classes=["rw-figure"])
 
 
+def markdown_line(text, env):
+    """A paragraph of the README's inline Markdown: `code` spans (commands linked) and text."""
+    para = nodes.paragraph(classes=["rw-caption"])
+    for k, piece in enumerate(text.split("`")):
+        if k % 2:
+            para.extend(rwhelp.linked_text(piece, env, commands_known(env)) if piece in env.rw_commands
+                        else [nodes.literal(piece, piece)])
+        elif piece:
+            para += nodes.Text(piece.replace("**", ""))
+    return para
+
+
 def output_block(text):
     block = nodes.literal_block(text, text, classes=["rw-output"])
     block["language"] = "none"
@@ -327,7 +344,13 @@ class ExampleDirective(Directive):
                 continue
             result = hosts[host]
             env.note_dependency(result["path"])
-            content = [figure(f, "%s: figure %d of %s" % (host, k + 1, name)) for k, f in enumerate(result["figures"])]
+            content = []
+            for k, path in enumerate(result["figures"]):
+                alt, caption = env.rw_captions.get(os.path.splitext(os.path.basename(path))[0],
+                                                   ("%s: figure %d of %s" % (host, k + 1, name), ""))
+                content.append(figure(path, alt))
+                if caption:
+                    content.append(markdown_line(caption, env))
             if result["stdout"]:
                 content.append(output_block(result["stdout"]))
             with open(result["path"], encoding="utf-8") as f:
