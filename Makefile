@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
 
-.PHONY: deps build test demo bench package sanitize-test tsan-test valgrind clean
+.PHONY: deps build test demo docs bench package sanitize-test tsan-test valgrind clean
 
 deps:
 	@bash scripts/install_deps.sh
@@ -17,6 +17,11 @@ test: build
 
 demo: build
 	$(OCTAVE_RUN) examples/run_example.m $(BUILD)/mex rw_demo demo-output
+
+# The HTML site in $(BUILD)/docs, offline: only the plug-ins and the module it runs are built.
+docs: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DRAYWRIGHT_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS) --target docs
 
 # The same suites with AddressSanitizer and UndefinedBehaviorSanitizer in every plug-in.
 sanitize-test: deps

@@ -13,6 +13,7 @@ packages=(
   python3-setuptools python3-pip python3-venv
   python3-distributed python3-dask python3-tqdm
   octave-parallel iproute2
+  python3-sphinx python3-myst-parser python3-sphinx-rtd-theme python3-sphinx-copybutton chromium
 )
 
 missing=()

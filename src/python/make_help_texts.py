@@ -32,15 +32,16 @@ def comment_blocks(path):
     return blocks
 
 
-def help_text(path):
-    """The docstring: Octave's help text with its example in Python."""
+def help_parts(path):
+    """Octave's help text as its lines, the range of lines of its Example section (less
+    the heading) and the Python example's lines, or None where the file has none."""
     blocks = comment_blocks(path)
     if not blocks:
         raise SystemExit(path + ": no help text")
     lines = list(blocks[0])
     python = [b for b in blocks[1:] if b[0].startswith(PYTHON_MARKER)]
-    if not python:  # the Python suite reports the docstring's Octave example
-        return "\n".join(lines).rstrip() + "\n"
+    if not python:
+        return lines, None, None
     code = python[0][1:]
     while code and not code[-1].strip():
         code.pop()
@@ -51,7 +52,14 @@ def help_text(path):
     end = start
     while end < len(lines) and lines[end].strip():
         end += 1
-    lines[start:end] = code
+    return lines, (start, end), code
+
+
+def help_text(path):
+    """The docstring: Octave's help text with its example in Python."""
+    lines, example, code = help_parts(path)
+    if code is not None:  # without one, the Python suite reports the docstring's Octave example
+        lines[example[0]:example[1]] = code
     return "\n".join(lines).rstrip() + "\n"
 
 

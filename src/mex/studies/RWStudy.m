@@ -51,7 +51,8 @@
 %   numbers before the sweep and combine the results after it, in task order: then the
 %   result does not depend on who computed what.
 %
-%   Called without arguments, RWStudy prints its usage banner.
+%   Called without arguments, RWStudy prints its usage banner. raywright.study in
+%   Python runs studies the same way, serially, on processes or on a Dask cluster.
 %
 %   Example:
 %     lambda = num2cell(linspace(450e-9, 650e-9, 8));

@@ -1,0 +1,239 @@
+"""The built site holds what it must: a page for every command with the text of its help
+file, a page for every example with what it drew and printed, the README's sections,
+tutorials whose code ran and got the right answers, and a search index of it all.
+
+The expected texts are read from the help files, the examples and the README here, with
+plain code of this file's own. RW_DOCS_DIR is the built site; PYTHONPATH holds the
+package."""
+import glob
+import html.parser
+import os
+import re
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SITE = os.path.abspath(os.environ.get("RW_DOCS_DIR", os.path.join(ROOT, "build", "docs")))
+
+
+class PageText(html.parser.HTMLParser):
+    """The text of a page, its <pre> blocks (outputs: those of the code's output, in the
+    blocks of class rw-output), its images and links."""
+
+    def __init__(self):
+        super().__init__()
+        self.text, self.pre, self.outputs, self.images, self.links = [], [], [], [], []
+        self._pre_depth, self._skip, self._divs, self._output_div = 0, 0, 0, None
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "div":
+            self._divs += 1
+            if self._output_div is None and "rw-output" in (attrs.get("class") or "").split():
+                self._output_div = self._divs
+        if tag == "pre":
+            self._pre_depth += 1
+            self.pre.append("")
+            if self._output_div is not None:
+                self.outputs.append(len(self.pre) - 1)
+        if tag in ("script", "style"):
+            self._skip += 1
+        if tag == "img":
+            self.images.append(attrs.get("src", ""))
+        if tag == "a" and "href" in attrs:
+            self.links.append(attrs["href"])
+
+    def handle_endtag(self, tag):
+        if tag == "div":
+            if self._output_div == self._divs:
+                self._output_div = None
+            self._divs -= 1
+        if tag == "pre":
+            self._pre_depth -= 1
+        if tag in ("script", "style"):
+            self._skip -= 1
+
+    def handle_data(self, data):
+        if self._skip:
+            return
+        self.text.append(data)
+        if self._pre_depth:
+            self.pre[-1] += data
+
+
+def page(relative):
+    path = os.path.join(SITE, relative)
+    assert os.path.exists(path), "no page " + relative
+    parser = PageText()
+    with open(path, encoding="utf-8") as f:
+        parser.feed(f.read())
+    parser.words = " ".join("".join(parser.text).split())
+    parser.outputs = [parser.pre[k] for k in parser.outputs]
+    return parser
+
+
+def words(text):
+    return " ".join(text.split())
+
+
+def help_files():
+    found = {}
+    for path in glob.glob(os.path.join(ROOT, "src", "mex", "**", "RW*.m"), recursive=True) + \
+            glob.glob(os.path.join(ROOT, "src", "gateways", "*", "RW*.m")):
+        found[os.path.basename(path)[:-2]] = path
+    return dict(sorted(found.items()))
+
+
+def read_help(path):
+    """The summary, usage line, argument names, Octave example and Python example of a
+    help file, read line by line."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    comment = [line[1:] if line.startswith("%") else None for line in lines]
+    head = []
+    for text in comment:
+        if text is None:
+            break
+        head.append(text[1:] if text.startswith(" ") else text)
+    name, summary = head[0].split(None, 1)
+    usage = head[2].strip()
+    arguments = [m.group(1) for m in (re.match(r"^  (\w+) {2,}\S", line) for line in head) if m]
+    example = []
+    starts = [k for k, line in enumerate(head) if line.strip().startswith("Example")]
+    if starts:
+        for line in head[starts[0] + 1:]:
+            if not line.strip():
+                break
+            example.append(line)
+    python = []
+    if "% Python example" in lines:
+        for line in lines[lines.index("% Python example") + 1:]:
+            if not line.startswith("%"):
+                break
+            python.append(line[2:])
+    return summary.strip(), usage, arguments, dedent(example), dedent(python)
+
+
+def dedent(lines):
+    margin = min((len(line) - len(line.lstrip()) for line in lines if line.strip()), default=0)
+    return "\n".join(line[margin:] for line in lines).strip("\n")
+
+
+@pytest.mark.parametrize("name", list(help_files()))
+def test_every_command_has_a_page_with_its_help_text_and_both_examples(name):
+    summary, usage, arguments, example, python = read_help(help_files()[name])
+    shown = page("commands/%s.html" % name)
+    assert words(summary) in shown.words
+    assert any(usage in pre for pre in shown.pre), usage
+    for argument in arguments:
+        assert argument in shown.words
+    assert example and any(example in pre for pre in shown.pre), "the Octave example is missing"
+    if python:
+        assert any(python in pre for pre in shown.pre), "the Python example is missing"
+        assert "Octave" in shown.words and "Python" in shown.words
+
+
+def test_every_command_of_both_hosts_is_listed_and_no_page_is_left_over():
+    import raywright
+
+    package = {n for n in raywright.__all__ if n.startswith("RW")}
+    files = set(help_files())
+    pages = {os.path.basename(p)[:-5] for p in glob.glob(os.path.join(SITE, "commands", "RW*.html"))}
+    assert package - pages == set(), "commands of the Python package without a page"
+    assert pages == files
+    index = page("commands/index.html")
+    assert {os.path.basename(link).split("#")[0][:-5] for link in index.links if "RW" in link} >= files
+
+
+def readme_sections():
+    with open(os.path.join(ROOT, "README.md"), encoding="utf-8") as f:
+        text = f.read()
+    return {m.group(1): m.group(2) for m in re.finditer(r"^## ([^\n]+)\n(.*?)(?=^## |\Z)", text, re.S | re.M)}
+
+
+@pytest.mark.parametrize("title, slug", [
+    ("A short tour", "tour"), ("Conventions", "conventions"),
+    ("Conventions compared with other tools", "conventions_other_tools"),
+    ("Studies on many cores and machines", "studies"), ("Python", "python"),
+])
+def test_the_readme_sections_are_pages(title, slug):
+    section = re.sub(r"```.*?```", "", readme_sections()[title], flags=re.S)   # code, shown apart
+    shown = page("guide/%s.html" % slug)
+    # Every paragraph and list item of prose arrives, its Markdown markup rendered: the
+    # first and last words of each.
+    checked = 0
+    for paragraph in re.split(r"\n\s*\n|\n(?=- )", section):
+        paragraph = paragraph.strip()
+        if not paragraph or paragraph.startswith(("|", "!", "#", "1.", "2.", "3.", "4.")) or "](" in paragraph:
+            continue
+        plain = words(re.sub(r"\*\*|`", "", paragraph[2:] if paragraph.startswith("- ") else paragraph))
+        assert plain[:40] in shown.words and plain[-30:] in shown.words, plain[:60]
+        checked += 1
+    assert checked >= 3
+
+
+def example_scripts():
+    found = {}
+    for kind in ("gallery", "task", "study"):
+        for path in glob.glob(os.path.join(ROOT, "examples", kind + "_*.m")):
+            if not path.endswith("study_options.m"):
+                found.setdefault(os.path.basename(path)[:-2], []).append("Octave")
+    for path in glob.glob(os.path.join(ROOT, "python", "examples", "*.py")):
+        found.setdefault(os.path.basename(path)[:-3], []).append("Python")
+    return found
+
+
+def saved_figures(name):
+    """How many pictures an Octave gallery script saves, by its calls of rw_save_figure."""
+    with open(os.path.join(ROOT, "examples", name + ".m"), encoding="utf-8") as f:
+        return len(re.findall(r"^\s*rw_save_figure\s*\(", f.read(), re.M))
+
+
+@pytest.mark.parametrize("name", sorted(example_scripts()))
+def test_every_example_has_a_page_with_what_it_drew_and_printed(name):
+    hosts = example_scripts()[name]
+    shown = page("gallery/%s.html" % name)
+    for host in hosts:
+        assert host in shown.words
+    for image in shown.images:
+        path = os.path.normpath(os.path.join(SITE, "gallery", image))
+        with open(path, "rb") as f:
+            assert f.read(8) == b"\x89PNG\r\n\x1a\n", image
+    if name.startswith("gallery_"):
+        assert len(shown.images) == saved_figures(name)
+    expected = {"task_psf_mtf": "Strehl ratio 0.030", "task_talbot": "RWForvard ok, RWFresnel not ok",
+                "task_resonator_mode": "losses per round trip", "sweep_threads": "N_F = 8",
+                "study_broadband": "wavelengths"}
+    if name in expected:
+        printing = ["Python"] if name == "study_broadband" else hosts   # the Octave study draws, quietly
+        assert sum(expected[name] in out for out in shown.outputs) == len(printing)
+    assert "gallery" in page("gallery/index.html").words and any(name + ".html" in link for link in page("gallery/index.html").links)
+
+
+def number_after(label, text):
+    match = re.search(re.escape(label) + r"\s*=?\s*([-+0-9.e]+)", text)
+    assert match, label + " not printed"
+    return float(match.group(1))
+
+
+def test_the_tutorials_ran_and_got_the_right_answers():
+    tasks = page("tutorials/everyday_tasks.html").words
+    assert tasks.count("strehl = 0.030") == 2                        # both hosts, the same lens
+    assert number_after("talbot_error", tasks) < 1e-12               # the grating reappears exactly
+    assert "forvard_ok: True fresnel_ok: False" in tasks
+    assert len(page("tutorials/everyday_tasks.html").images) >= 3    # MTF in both hosts, the carpet
+    modes = " ".join(page("tutorials/resonator_modes.html").outputs)
+    found = re.findall(r"4-sigma diameter ([0-9.]+) mm, 2 w0 = ([0-9.]+) mm, M\^2 = ([0-9.]+)", modes)
+    assert len(found) == 2                                           # both hosts
+    for host in found:
+        d, w, m2 = map(float, host)
+        assert abs(d - w) < 0.01 * w and abs(m2 - 1) < 0.01          # the Gaussian mode of the mirrors
+    dask = page("tutorials/dask_study.html").words
+    assert "16 tasks; the same bits as the serial run: True" in dask
+
+
+def test_the_search_index_holds_every_command():
+    with open(os.path.join(SITE, "searchindex.js"), encoding="utf-8") as f:
+        index = f.read()
+    for name in help_files():
+        assert '"commands/%s"' % name in index
