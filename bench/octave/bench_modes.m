@@ -55,3 +55,86 @@ for fresnel = [1 2 5 10 20]
   fox = fox_li (steps, F0, exact, 4000 * ceil (fresnel / 5));
   printf ('%-6g %6d %10d %12.2e %12d %8.1f %8d\n', fresnel, rows (F0), trips, err, fox, fox / trips, 21 + 4 * fresnel);
 end
+
+% Stable and confocal resonators (half round trips of symmetric ones), k = 1 and k = 2
+% (the lowest two; Fox-Li with deflation: two fields iterated, the second kept orthogonal
+% to the first, both counted).
+function [steps, F0] = curved_mirrors (fresnel, g, n)
+  lambda = 1e-6; L = 1;
+  dx = sqrt (lambda * L / n);
+  a = sqrt (fresnel * lambda * L);
+  x = ((0:n-1) - n / 2) * dx;
+  w = max (0, min (x + dx / 2, a) - max (x - dx / 2, -a)) / dx;
+  R = L / (1 - g);
+  steps = {{'RWMultIntensity', (w(:) * w) .^ 2}, {'RWLens', R / 2, 0, 0}, {'RWForvard', L}};
+  F0 = RWBegin (n * dx, lambda, n);
+end
+
+function trips = fox_li_two (steps, F0, exact, most)
+  n = rows (F0);
+  U = F0; V = RWTilt (1e-3, 0, F0);
+  trips = NaN; within = false;
+  for t = 1:most
+    U = RWSystem (steps, U); V = RWSystem (steps, V);
+    u = U(:, 1:n)(:); v = V(:, 1:n)(:);
+    pu = u' * u;
+    v -= u * ((u' * v) / pu);        % deflation: the second orthogonal to the first
+    loss = [1 - pu; 1 - v' * v];
+    U(:, 1:n) = reshape (u / sqrt (pu), n, n);
+    V(:, 1:n) = reshape (v / norm (v), n, n);
+    ok = all (abs (real (loss) ./ exact - 1) <= 1e-6);
+    if (ok && ! within)
+      trips = 2 * t;
+    end
+    within = ok;
+    if (! ok)
+      trips = NaN;
+    end
+  end
+end
+
+printf ('\n%-28s %4s %10s %12s %12s %8s\n', 'resonator', 'k', 'RWModes', 'loss error', 'Fox-Li', 'ratio');
+cases = {'square plane N_F 2', 2, 0, 136; 'stable g1 g2 = 0.90 N_F 1', 1, sqrt (0.9), 136; ...
+         'confocal N_F 1', 1, 0.5, 136; 'confocal c = 4', 4 / (2 * pi), 0.5, 142};
+for c = 1:rows (cases)
+  [name, fresnel, g, n] = cases{c, :};
+  if (g == 0)
+    [steps, F0] = plane_mirrors (fresnel);
+  else
+    [steps, F0] = curved_mirrors (fresnel, g, n);
+  end
+  [~, gref] = RWModes (steps, F0, 3, 'tol', 1e-12);
+  exact = 1 - abs (gref) .^ 2;
+  for k = [1 2]
+    [~, g1, trips] = RWModes (steps, F0, k, 'tol', 1e-6);
+    err = max (abs ((1 - abs (g1) .^ 2) ./ exact(1:k) - 1));
+    if (k == 1)
+      fox = fox_li (steps, F0, exact(1), 3000);
+    else
+      fox = fox_li_two (steps, F0, exact(1:2), 3000);
+    end
+    printf ('%-28s %4d %10d %12.2e %12d %8.1f\n', name, k, trips, err, fox, fox / trips);
+  end
+end
+
+% Time per round trip inside RWModes against RWSystem's for the same steps (the solver's
+% own work, the basis's orthogonalisation and the small Schur forms, included), and the
+% README's plane-concave resonator at N = 2048 (k = 3, default tolerance) against 200
+% round trips.
+printf ('\n%-6s %14s %14s %8s\n', 'N', 'RWModes/trip', 'RWSystem/trip', 'ratio');
+for n = [256 1024]
+  lambda = 1e-6; L = 0.5; Rm = 2; a = 1.5e-3;
+  trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
+          {'RWLens', Rm / 2, 0, 0}, {'RWForvard', L}};
+  F0 = RWBegin (8e-3, lambda, n);
+  tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = toc / trips;
+  RWSystem (trip, F0);
+  tic; for r = 1:10, G = RWSystem (trip, F0); end; t_system = toc / 10;
+  printf ('%-6d %12.2f ms %12.2f ms %8.2f\n', n, 1e3 * t_modes, 1e3 * t_system, t_modes / t_system);
+end
+n = 2048;
+F0 = RWBegin (8e-3, lambda, n);
+tic; [~, g, trips] = RWModes (trip, F0, 3); t_modes = toc;
+tic; for r = 1:5, G = RWSystem (trip, F0); end; t_trip = toc / 5;
+printf ('N = 2048, k = 3: %.1f s, %d round trips; 200 round trips of RWSystem: %.1f s (ratio %.2f)\n', ...
+        t_modes, trips, 200 * t_trip, t_modes / (200 * t_trip));

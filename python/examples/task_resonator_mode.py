@@ -3,7 +3,7 @@ radius Rm, L apart, each with a round aperture of radius a. RWModes finds the mo
 the round trip; the fundamental's diameter on the plane mirror is compared with the
 Gaussian mode of the same resonator without apertures, w0^2 = (lambda/pi) sqrt(L (Rm - L)).
 
-Run: python task_resonator_mode.py [n]   (n: the grid, default 128; needs python3-scipy)"""
+Run: python task_resonator_mode.py [n]   (n: the grid, default 128)"""
 import sys
 
 import numpy as np
