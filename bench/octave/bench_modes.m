@@ -94,7 +94,7 @@ function trips = fox_li_two (steps, F0, exact, most)
 end
 
 printf ('\n%-28s %4s %10s %12s %12s %8s\n', 'resonator', 'k', 'RWModes', 'loss error', 'Fox-Li', 'ratio');
-cases = {'square plane N_F 2', 2, 0, 136; 'stable g1 g2 = 0.90 N_F 1', 1, sqrt (0.9), 136; ...
+cases = {'square plane N_F 2', 2, 0, 136; 'stable g1 g2 = 0.90 N_F 1', 1, sqrt(0.9), 136; ...
          'confocal N_F 1', 1, 0.5, 136; 'confocal c = 4', 4 / (2 * pi), 0.5, 142};
 for c = 1:rows (cases)
   [name, fresnel, g, n] = cases{c, :};
