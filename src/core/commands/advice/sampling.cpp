@@ -343,9 +343,10 @@ void notJudged(PropagatorAdvice& a, const std::string& reason) {
 // The field judgement. `errorPower` is a fraction of the field's power; the error is
 // relative to the light that arrives on the grid, a share `remaining` of it. When hardly
 // any arrives, nothing on the grid can be trusted. Returns its one-line reason.
+// The reason when less than 1% of the light arrives on the grid.
 std::string leftTheGrid(double remaining) {
-    return "the light leaves the grid: " + (remaining > 0 ? "only " + percent(remaining) : std::string("none")) +
-           " of its power arrives on it";
+    const std::string share = remaining <= 0 ? "none" : 100 * remaining < 0.1 ? "less than 0.1%" : "only " + percent(remaining);
+    return "the light leaves the grid: " + share + " of its power arrives on it";
 }
 
 std::string judgeField(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause,
@@ -366,6 +367,11 @@ std::string judgeField(PropagatorAdvice& a, double errorPower, double remaining,
 // wraps around or is lost. Returns its one-line reason.
 std::string judgeIntensity(PropagatorAdvice& a, double error, double outside, const char* outsideFate,
                            const std::string& cause, double tolerance) {
+    if (outside > 0.99) {  // the intensity of almost no light says nothing
+        a.intensityError = INFINITY;
+        a.intensityOk = false;
+        return leftTheGrid(1 - outside);
+    }
     a.intensityError = error;
     a.intensityOk = error <= tolerance && outside <= tolerance;
     if (a.intensityOk)
@@ -1078,7 +1084,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             a.fieldOk = e <= tolerance && remaining >= 0.01;
             fieldReason[p] = (a.fieldOk ? "ok, " : "") + how + ": the field changes " + byAbout(e);
             if (!a.fieldOk && remaining < 0.01) fieldReason[p] = leftTheGrid(remaining);
-            const double ei = std::sqrt(2.0) * intensityErrors[p];
+            // RWForvard's: light beyond the wide grid wraps too, and adds as its amplitude.
+            const double beyondWide = p == 0 && !periodic && check.outside > 1e-12 ? std::sqrt(outside / check.outside) : 1.0;
+            const double ei = std::sqrt(2.0) * intensityErrors[p] * std::max(1.0, beyondWide);
             const double out = p == 0 ? report.wrappedFraction : z == 0 ? 0.0 : outside;
             a.intensityError = ei;
             a.intensityOk = ei <= tolerance && out <= tolerance;
@@ -1086,6 +1094,10 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             if (!a.intensityOk && out > tolerance)
                 intensityReason[p] += "; " + percent(out) + " of the power " +
                                       (p == 0 ? "wraps around to the opposite side" : "leaves the grid and is lost");
+            if (out > 0.99) {
+                a.intensityError = INFINITY;
+                intensityReason[p] = leftTheGrid(1 - out);
+            }
         }
     }
     for (int p = 0; p < 3; ++p) {
