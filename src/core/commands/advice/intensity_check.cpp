@@ -165,11 +165,10 @@ double fieldError(const std::vector<Complex>& truth, int n, Test test) {
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
 
-// The refined samples (2n x 2n) propagated over z on their own periodic grid.
-std::vector<Complex> propagatedRefinement(const Refinement& refinement, int n, double size, double lambda, double z) {
-    std::vector<Complex> fine(sampleCount(2 * n));
-    spectralStep(refinement.samples, fine.data(), 2 * n, size, lambda, z, Complex(1.0, 0.0));
-    return fine;
+// The refined samples (2n x 2n) propagated over z on their own periodic grid, in place.
+const Complex* propagatedRefinement(const Refinement& refinement, int n, double size, double lambda, double z) {
+    spectralStep(refinement.samples, refinement.samples, 2 * n, size, lambda, z, Complex(1.0, 0.0));
+    return refinement.samples;
 }
 
 }  // namespace
@@ -182,14 +181,14 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     const bool refined = refinement.samples != nullptr, periodic = refined && refinement.periodic;
     // The refined truth at the field's samples and RWForvard's result there, when measured.
     std::vector<Complex> trueField, forvardResult;
-    auto fineAt = [n](const std::vector<Complex>& fine, std::size_t k) {
+    auto fineAt = [n](const Complex* fine, std::size_t k) {
         return fine[std::size_t(2 * (k / n)) * (2 * n) + 2 * (k % n)];
     };
     if (periodic) {
         // One period of a periodic object: no light leaves; the truth is the finer grid's.
         forvardResult.resize(nn);
         spectralStep(samples, forvardResult.data(), n, size, lambda, z, Complex(1.0, 0.0));
-        const std::vector<Complex> fine = propagatedRefinement(refinement, n, size, lambda, z);
+        const Complex* const fine = propagatedRefinement(refinement, n, size, lambda, z);
         trueField.resize(nn);
         for (std::size_t k = 0; k < nn; ++k) trueField[k] = fineAt(fine, k);
         std::vector<double> truth(nn);
@@ -233,7 +232,7 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     };
     if (refined) {
         // The arrival plus the detail the finer grid holds and the field's own grid misses.
-        const std::vector<Complex> fine = propagatedRefinement(refinement, n, size, lambda, z);
+        const Complex* const fine = propagatedRefinement(refinement, n, size, lambda, z);
         forvardResult.resize(nn);
         trueField.resize(nn);
         for (std::size_t k = 0; k < nn; ++k) {

@@ -19,10 +19,11 @@ struct IntensityCheck {
 
 // A measurement instead of a prediction: the field on a grid twice as fine (2n x 2n,
 // column-major, sample (2r, 2c) at the field's sample (r, c)), whose propagation on that
-// grid tells what the field's own grid misses of its detail. `periodic`: the field is
-// one period of a periodic object, the truth its refined grid's periodic result alone.
+// grid tells what the field's own grid misses of its detail (the samples are
+// overwritten: they are propagated in place). `periodic`: the field is one period of a
+// periodic object, the truth its refined grid's periodic result alone.
 struct Refinement {
-    const Complex* samples = nullptr;
+    Complex* samples = nullptr;
     bool periodic = false;
 };
 

@@ -77,9 +77,9 @@ constexpr double kPowerQuantile = 0.999;  // extent and bandwidth hold this frac
 // power has hard edges, and its verdict is measured.
 constexpr double kHardEdgeShare = 1e-6;
 // The fields of n x n samples a measured verdict holds at its peak: the samples, their
-// spectrum, the wide grid (4), the finer grid and its result (8), the transform's scratch
-// (4), the truth and RWForvard's result at the samples (2).
-constexpr double kMeasuredFields = 20;
+// spectrum, the wide grid (4), the finer grid (4, propagated in place), the transform's
+// scratch (4), the truth and RWForvard's result at the samples (2).
+constexpr double kMeasuredFields = 16;
 
 double sinc(double t) { return t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t); }
 
@@ -498,23 +498,30 @@ void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, d
 // finer grid would show where within its cell the edge lies). The share of the power in
 // the lit samples beside such an edge, pairs across the seam counted for a periodic field.
 double hardEdgeShare(const Complex* u, int n, double total, bool periodic) {
-    double peak = 0;
-    for (std::size_t k = 0, nn = sampleCount(n); k < nn; ++k) peak = std::max(peak, std::norm(u[k]));
-    const double faint = 1e-6 * peak;
-    double share = 0;
-    auto pair = [&](Complex a, Complex b) {
-        const bool zeroA = a == Complex(0.0), zeroB = b == Complex(0.0);
-        if (zeroA == zeroB) return;
-        const double lit = std::norm(zeroA ? b : a);
-        if (lit > faint) share += lit;
-    };
-    for (int c = 0; c < n; ++c)
-        for (int r = 0; r < n; ++r) {
-            const Complex v = u[std::size_t(c) * n + r];
-            if (c + 1 < n || periodic) pair(v, u[std::size_t((c + 1) % n) * n + r]);
-            if (r + 1 < n || periodic) pair(v, u[std::size_t(c) * n + (r + 1) % n]);
+    std::vector<double> columnPeak(n);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        for (int c = c0; c < c1; ++c) {
+            double peak = 0;
+            for (const Complex *v = u + std::size_t(c) * n, *end = v + n; v < end; ++v) peak = std::max(peak, std::norm(*v));
+            columnPeak[c] = peak;
         }
-    return share / total;
+    });
+    const double faint = 1e-6 * *std::max_element(columnPeak.begin(), columnPeak.end());
+    const std::array<double, 1> share = sumOverColumnBlocks<1>(n, n, 3.0, [&](int c0, int c1, std::array<double, 1>& sum) {
+        auto pair = [&](Complex a, Complex b) {
+            const bool zeroA = a == Complex(0.0), zeroB = b == Complex(0.0);
+            if (zeroA == zeroB) return;
+            const double lit = std::norm(zeroA ? b : a);
+            if (lit > faint) sum[0] += lit;
+        };
+        for (int c = c0; c < c1; ++c)
+            for (int r = 0; r < n; ++r) {
+                const Complex v = u[std::size_t(c) * n + r];
+                if (c + 1 < n || periodic) pair(v, u[std::size_t((c + 1) % n) * n + r]);
+                if (r + 1 < n || periodic) pair(v, u[std::size_t(c) * n + (r + 1) % n]);
+            }
+    });
+    return share[0] / total;
 }
 
 // Whether the field continues across its grid's seam along one axis (axis 0: its last
@@ -537,15 +544,21 @@ bool continuesAcrossSeam(const Complex* u, int n, int axis, const std::vector<do
             if (j % strongest != 0 && (n - j) % strongest != 0) off += spectrum[j];
         if (off <= 1e-6 * ac) return true;
     }
-    auto at = [&](int along, int across) {
-        return axis == 0 ? u[std::size_t(along) * n + across] : u[std::size_t(across) * n + along];
-    };
-    double interior = 0, seam = 0, power = 0;
-    for (int across = 0; across < n; ++across) {
-        for (int along = 0; along + 1 < n; ++along) interior += std::norm(at(along + 1, across) - at(along, across));
-        seam += std::norm(at(0, across) - at(n - 1, across));
-        for (int along = 0; along < n; ++along) power += std::norm(at(along, across));
-    }
+    // Per column: its jumps to the next along the axis, across the seam, and its power.
+    const std::array<double, 3> sums = sumOverColumnBlocks<3>(n, n, 3.0, [&](int c0, int c1, std::array<double, 3>& t) {
+        for (int c = c0; c < c1; ++c) {
+            const Complex* column = u + std::size_t(c) * n;
+            for (int r = 0; r < n; ++r) t[2] += std::norm(column[r]);
+            if (axis == 1) {
+                for (int r = 0; r + 1 < n; ++r) t[0] += std::norm(column[r + 1] - column[r]);
+                t[1] += std::norm(column[0] - column[n - 1]);
+            } else {
+                const Complex* next = u + std::size_t((c + 1) % n) * n;
+                for (int r = 0; r < n; ++r) t[c + 1 < n ? 0 : 1] += std::norm(next[r] - column[r]);
+            }
+        }
+    });
+    const double interior = sums[0], seam = sums[1], power = sums[2];
     return seam <= 3 * interior / (n - 1) + 1e-12 * power;
 }
 
@@ -554,9 +567,8 @@ bool continuesAcrossSeam(const Complex* u, int n, int axis, const std::vector<do
 // curvature put back exactly. A sample on the border between a lit cell and a dark one
 // gets half the light: a hard edge stays on its cells' border, where the samples place
 // it. Beyond the grid there is no light, or, for a periodic field, the grid's other side.
-std::vector<Complex> refinedByTwo(const Complex* u, const Grid& g, double kappa, double cx, double cy, bool periodic) {
+UninitialisedSamples refinedByTwo(const Complex* u, const Grid& g, double kappa, double cx, double cy, bool periodic) {
     const int n = g.n, n2 = 2 * n;
-    std::vector<Complex> v(u, u + sampleCount(n));
     std::vector<Complex> curve(n), curveY(n), fineCurve(n2), fineCurveY(n2);
     for (int i = 0; i < n; ++i) {
         curve[i] = std::polar(1.0, -0.5 * kappa * (g.x(i) - cx) * (g.x(i) - cx));
@@ -567,30 +579,29 @@ std::vector<Complex> refinedByTwo(const Complex* u, const Grid& g, double kappa,
         fineCurve[i] = std::polar(1.0, 0.5 * kappa * (x - cx) * (x - cx));
         fineCurveY[i] = std::polar(1.0, 0.5 * kappa * (x - cy) * (x - cy));
     }
-    if (kappa != 0)
-        for (int c = 0; c < n; ++c)
-            for (int r = 0; r < n; ++r) v[std::size_t(c) * n + r] *= curve[c] * curveY[r];
-    std::vector<Complex> fine(sampleCount(n2));
+    // V at the field's sample (r, c); beyond the grid dark, or the other side's.
+    auto v = [&](int r, int c) {
+        if (r == n || c == n) {
+            if (!periodic) return Complex(0.0);
+            r %= n;
+            c %= n;
+        }
+        const Complex value = u[std::size_t(c) * n + r];
+        return kappa == 0 ? value : value * (curve[c] * curveY[r]);
+    };
+    UninitialisedSamples fine = uninitialisedSamples(sampleCount(n2));
     forEachColumnBlock(n2, n2, 8.0, [&](int c0, int c1) {
         for (int fc = c0; fc < c1; ++fc) {
-            const int cs[2] = {fc / 2, fc % 2 ? fc / 2 + 1 : -1};
-            for (int fr = 0; fr < n2; ++fr) {
-                const int rs[2] = {fr / 2, fr % 2 ? fr / 2 + 1 : -1};
-                Complex sum = 0;
-                int count = 0;
-                for (int c : cs) {
-                    if (c < 0) continue;
-                    for (int r : rs) {
-                        if (r < 0) continue;
-                        if ((r == n || c == n) && !periodic) {  // beyond the grid: dark
-                            ++count;
-                            continue;
-                        }
-                        sum += v[std::size_t(c % n) * n + r % n];
-                        ++count;
-                    }
+            const int c = fc / 2;
+            Complex* column = fine.get() + std::size_t(fc) * n2;
+            for (int r = 0; r < n; ++r) {
+                Complex at = v(r, c), below = v(r + 1, c);
+                if (fc % 2) {  // halfway to the next column
+                    at = 0.5 * (at + v(r, c + 1));
+                    below = 0.5 * (below + v(r + 1, c + 1));
                 }
-                fine[std::size_t(fc) * n2 + fr] = sum / double(count) * (fineCurve[fc] * fineCurveY[fr]);
+                column[2 * r] = at * (fineCurve[fc] * fineCurveY[2 * r]);
+                column[2 * r + 1] = 0.5 * (at + below) * (fineCurve[fc] * fineCurveY[2 * r + 1]);
             }
         }
     });
@@ -1006,11 +1017,11 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     }
     // A hard edge: measured on a grid twice as fine (and, through the wide grid, twice as
     // wide) where that fits in memory; otherwise no verdict.
-    std::vector<Complex> refined;
+    UninitialisedSamples refined;
     if (measure && measurable) refined = refinedByTwo(u, g, periodic ? 0.0 : kappa, ax.centroid, ay.centroid, periodic);
     const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare,
-                                                Refinement{refined.empty() ? nullptr : refined.data(), periodic});
-    refined = std::vector<Complex>();
+                                                Refinement{refined.get(), periodic});
+    refined.reset();
     const double farAway = lostBeyond(2);
     const double outside = std::min(1.0, check.outside + farAway);
     // One period of a periodic object loses no light to RWForvard: what crosses an edge is
