@@ -526,7 +526,11 @@
 %! round_mirrors = @(L, n) fox_li (B(L, n), 0.0015, 0.3, 2, 40);
 %! tilted = @(L, n) RWMultPhase (repmat (2 * pi * 5e3 * ((0:n-1) - n / 2) * L / n, n, 1), ...
 %!                                RWGaussAperture (0.0005, 0, 0, 1, B(L, n)));
+%! ## Narrow smooth pulses, 16 samples apart: beyond the band, no hard edge, predicted.
+%! pulses = @(L, n) RWMultIntensity (repmat (exp (-2 * (mod (((0:n-1) - n / 2) * L / n + d / 2, d) - d / 2).^2 / (0.6 * L / 256)^2), n, 1), B(L, n));
 %! cases = {set_up_case('bars z_T', 256, zt, bars, 'periodic'), ...
+%!          set_up_case('pulses z_T', 256, zt, pulses, 'talbot'), ...
+%!          set_up_case('pulses z_T/3', 256, zt / 3, pulses, 'periodic'), ...
 %!          set_up_case('bars z_T/2', 256, zt / 2, bars, 'periodic'), ...
 %!          set_up_case('bars z_T/4', 256, zt / 4, bars, 'periodic'), ...
 %!          set_up_case('cut bars', 256, 2 * d3^2 / lambda, cut, 'talbot'), ...
@@ -537,7 +541,7 @@
 %!          set_up_case('plane mode', 256, 0.5, plane, 'fine'), ...
 %!          set_up_case('round mode', 128, 0.3, round_mirrors, 'fine'), ...
 %!          set_up_case('leaves', 128, 1.6, tilted, 'fine')};
-%! L = {Lg, Lg, Lg, Lg, 0.01, 0.01, 0.008, 0.008, 0.01, 0.008, 0.01};
+%! L = {Lg, Lg, Lg, Lg, Lg, Lg, 0.01, 0.01, 0.008, 0.008, 0.01, 0.008, 0.01};
 %! printf ('\n  %-11s %4s %8s | %-9s | intensity: measured said ok | field: measured said ok | by\n', 'set-up', 'N', 'z', 'command');
 %! for k = 1:numel (cases)
 %!   c = cases{k};
@@ -576,15 +580,17 @@
 %!     end
 %!   end
 %!   ## Hard edges are measured, and the report says so; a cut period is a seam.
-%!   hard = ! any (strcmp (c.name, {'leaves'}));
-%!   assert ({S.judged_by, T.judged_by}, repmat ({{'prediction', 'measurement'}{hard + 1}}, 1, 2), c.name);
-%!   assert (S.seam, strcmp (c.name, 'cut bars'), c.name);
+%!   hard = ! any (strcmp (c.name, {'leaves', 'pulses z_T', 'pulses z_T/3'}));
+%!   assert (isequal ({S.judged_by, T.judged_by}, repmat ({{'prediction', 'measurement'}{hard + 1}}, 1, 2)), c.name);
+%!   assert (S.seam == strcmp (c.name, 'cut bars'), c.name);
+%!   periodic = any (strcmp (c.reference, {'periodic', 'talbot'}));
 %!   if (S.seam)
 %!     assert (! isempty (strfind (S.note, 'not periodic on its grid')));
 %!     assert (! S.forvard_ok && ! T.forvard_ok);
 %!   elseif (periodic)
 %!     assert ([S.lost_fraction, S.wrapped_fraction, S.leaves_grid], [0, 0, 0]);
-%!     assert (S.forvard_ok && T.forvard_ok, c.name);   # the orders are sampled whole
+%!     whole = isempty (strfind (c.name, 'z_T/3'));   # at z_T, z_T/2 and z_T/4 the folded orders' phases agree
+%!     assert (isequal ([S.forvard_ok, T.forvard_ok], [whole, whole]), c.name);
 %!   end
 %!   if (strcmp (c.name, 'leaves'))
 %!     assert (S.lost_fraction > 0.99 && ! any ([S.forvard_ok, S.fresnel_ok, S.forward_ok]));

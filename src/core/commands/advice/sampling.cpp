@@ -610,13 +610,15 @@ UninitialisedSamples refinedByTwo(const Complex* u, const Grid& g, double kappa,
 
 // The phase mismatch of the images a periodic grid folds in: light at the grid frequency
 // f + k/dx (k = +-1) beyond the band is propagated by RWForvard with the phase of f. The
-// mean of |1 - exp(i dphi)|^2 over the outer quarter of the band, weighed by the
-// spectrum's power there (2 for phases that do not agree; 0 where they agree, as at the
+// mean of |1 - exp(i dphi)|^2 over the outer quarter of the band along either axis,
+// weighed by the spectrum's power there (2 for phases that do not agree; 0 where they agree, as at the
 // Talbot distance of an object whose orders the grid samples whole).
-double foldedPhaseMismatch(const Grid& g, const std::vector<double>& spectrum) {
+double foldedPhaseMismatch(const Grid& g, const std::vector<double>& spectrumX, const std::vector<double>& spectrumY) {
     const double fN = 1 / (2 * g.dx), alias = 1 / g.dx;
     double weight = 0, sum = 0;
+    for (const std::vector<double>* axis : {&spectrumX, &spectrumY})
     for (int j = 0; j < g.n; ++j) {
+        const std::vector<double>& spectrum = *axis;
         const double f = g.f(j);
         if (std::fabs(f) <= 0.75 * fN || spectrum[j] == 0) continue;
         double mismatch = 0;
@@ -952,7 +954,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
 
     // The field judgement.
     const char* kFoldedOrders = "the orders beyond the band fold onto those the grid holds with other phases (raise N)";
-    const double foldMismatch = periodic ? std::max(foldedPhaseMismatch(g, spectrumX), foldedPhaseMismatch(g, spectrumY)) : 2.0;
+    const double foldMismatch = periodic ? foldedPhaseMismatch(g, spectrumX, spectrumY) : 2.0;
     // Hard edges: their detail beyond the band decides, and only a finer grid shows it.
     const bool measure = z != 0 && !spherical && hardEdgeShare(u, n, total, periodic) > kHardEdgeShare;
     const double measureMemory = kMeasuredFields * double(nn) * sizeof(Complex);
