@@ -112,8 +112,8 @@
 %   A field in the Fourier domain (fft_count not 0) is not judged; for a field in
 %   spherical coordinates the three commands are not ok (they ignore the curvature).
 %   RWSampling costs about as much as six to eight RWForvard calls on the same grid
-%   when the verdict is predicted; a measured verdict (hard edges) costs about 11 to 13
-%   (a periodic object 6 to 10), and needs memory for about 16 fields of N x N samples.
+%   when the verdict is predicted; a measured verdict (hard edges) costs about 9 to 16
+%   (a periodic object 5 to 13), and needs memory for about 16 fields of N x N samples.
 %
 %   Example (the README's tour: the focal spot is right, the far field is not):
 %     F = RWBegin(0.01, 1e-6, 512);
