@@ -113,7 +113,8 @@
 %   spherical coordinates the three commands are not ok (they ignore the curvature).
 %   RWSampling costs about as much as six to eight RWForvard calls on the same grid
 %   when the verdict is predicted; a measured verdict (hard edges) costs about 9 to 16
-%   (a periodic object 5 to 13), and needs memory for about 16 fields of N x N samples.
+%   (a periodic object 5 to 13), and holds about 12 fields of N x N samples at its peak,
+%   about one more than a predicted verdict.
 %
 %   Example (the README's tour: the focal spot is right, the far field is not):
 %     F = RWBegin(0.01, 1e-6, 512);

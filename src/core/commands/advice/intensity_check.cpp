@@ -165,10 +165,16 @@ double fieldError(const std::vector<Complex>& truth, int n, Test test) {
     return norm > 0 ? std::sqrt(difference / norm) : 0.0;
 }
 
-// The refined samples (2n x 2n) propagated over z on their own periodic grid, in place.
-const Complex* propagatedRefinement(const Refinement& refinement, int n, double size, double lambda, double z) {
-    spectralStep(refinement.samples, refinement.samples, 2 * n, size, lambda, z, Complex(1.0, 0.0));
-    return refinement.samples;
+// The refined samples (2n x 2n) propagated over z on their own periodic grid, in place,
+// taken at the field's samples; their memory is released at once.
+std::vector<Complex> refinedTruth(const Refinement& refinement, int n, double size, double lambda, double z) {
+    Complex* const fine = refinement.samples->get();
+    spectralStep(fine, fine, 2 * n, size, lambda, z, Complex(1.0, 0.0));
+    std::vector<Complex> atSamples(sampleCount(n));
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) atSamples[std::size_t(c) * n + r] = fine[std::size_t(2 * c) * (2 * n) + 2 * r];
+    refinement.samples->reset();
+    return atSamples;
 }
 
 }  // namespace
@@ -178,19 +184,15 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     IntensityCheck check;
     const int m = 2 * n;
     const std::size_t nn = sampleCount(n);
-    const bool refined = refinement.samples != nullptr, periodic = refined && refinement.periodic;
-    // The refined truth at the field's samples and RWForvard's result there, when measured.
-    std::vector<Complex> trueField, forvardResult;
-    auto fineAt = [n](const Complex* fine, std::size_t k) {
-        return fine[std::size_t(2 * (k / n)) * (2 * n) + 2 * (k % n)];
-    };
+    const bool refined = refinement.samples != nullptr && *refinement.samples;
+    const bool periodic = refined && refinement.periodic;
+    // The refined truth at the field's samples, had before the wide grid so that the two
+    // grids are never held at once.
+    std::vector<Complex> trueField = refined ? refinedTruth(refinement, n, size, lambda, z) : std::vector<Complex>();
     if (periodic) {
         // One period of a periodic object: no light leaves; the truth is the finer grid's.
-        forvardResult.resize(nn);
+        std::vector<Complex> forvardResult(nn);
         spectralStep(samples, forvardResult.data(), n, size, lambda, z, Complex(1.0, 0.0));
-        const Complex* const fine = propagatedRefinement(refinement, n, size, lambda, z);
-        trueField.resize(nn);
-        for (std::size_t k = 0; k < nn; ++k) trueField[k] = fineAt(fine, k);
         std::vector<double> truth(nn);
         for (std::size_t k = 0; k < nn; ++k) truth[k] = std::norm(trueField[k]);
         const std::vector<char> region = brightestRegion(truth, regionShare);
@@ -230,16 +232,8 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
         const int orow = (wr + n) % m, oc = (wc + n) % m;
         return wideAt(wr, wc) + wideAt(wr, oc) + wideAt(orow, wc) + wideAt(orow, oc);
     };
-    if (refined) {
-        // The arrival plus the detail the finer grid holds and the field's own grid misses.
-        const Complex* const fine = propagatedRefinement(refinement, n, size, lambda, z);
-        forvardResult.resize(nn);
-        trueField.resize(nn);
-        for (std::size_t k = 0; k < nn; ++k) {
-            forvardResult[k] = folded(k);
-            trueField[k] = arriving(k) + (fineAt(fine, k) - forvardResult[k]);
-        }
-    }
+    if (refined)  // the arrival plus the detail the finer grid holds and the field's own grid misses
+        for (std::size_t k = 0; k < nn; ++k) trueField[k] = arriving(k) + (trueField[k] - folded(k));
     std::vector<double> truth(nn);
     const double total = sumOverColumns(m, m, 2.0, [&](int c) {
         double sum = 0;
@@ -256,7 +250,7 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
         for (std::size_t k = 0; k < nn; ++k) truth[k] = std::norm(trueField[k]);
     const std::vector<char> region = brightestRegion(truth, regionShare);
     check.forvardError = regionError(truth, n, [&](std::size_t k) { return std::norm(folded(k)); }, region);
-    if (refined) check.forvardFieldError = fieldError(trueField, n, [&](std::size_t k) { return forvardResult[k]; });
+    if (refined) check.forvardFieldError = fieldError(trueField, n, folded);
 
     // The integrating propagators: the spectrum times their transfer functions less the
     // exact one, transformed back, added to the arriving light.

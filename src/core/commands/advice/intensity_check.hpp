@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "field.hpp"
+#include "uninitialised.hpp"
 
 namespace rw {
 
@@ -19,11 +20,12 @@ struct IntensityCheck {
 
 // A measurement instead of a prediction: the field on a grid twice as fine (2n x 2n,
 // column-major, sample (2r, 2c) at the field's sample (r, c)), whose propagation on that
-// grid tells what the field's own grid misses of its detail (the samples are
-// overwritten: they are propagated in place). `periodic`: the field is one period of a
-// periodic object, the truth its refined grid's periodic result alone.
+// grid tells what the field's own grid misses of its detail. It is propagated in place
+// and released as soon as its values at the field's samples are had. `periodic`: the
+// field is one period of a periodic object, the truth its refined grid's periodic result
+// alone.
 struct Refinement {
-    Complex* samples = nullptr;
+    UninitialisedSamples* samples = nullptr;
     bool periodic = false;
 };
 

@@ -77,9 +77,9 @@ constexpr double kPowerQuantile = 0.999;  // extent and bandwidth hold this frac
 // power has hard edges, and its verdict is measured.
 constexpr double kHardEdgeShare = 1e-6;
 // The fields of n x n samples a measured verdict holds at its peak: the samples, their
-// spectrum, the wide grid (4), the finer grid (4, propagated in place), the transform's
-// scratch (4), the truth and RWForvard's result at the samples (2).
-constexpr double kMeasuredFields = 16;
+// spectrum, the truth at the samples, the wide grid (4) or the finer one (4, propagated
+// in place; the two are not held at once), the transform's scratch (4), the intensity.
+constexpr double kMeasuredFields = 12;
 
 double sinc(double t) { return t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t); }
 
@@ -1022,8 +1022,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     UninitialisedSamples refined;
     if (measure && measurable) refined = refinedByTwo(u, g, periodic ? 0.0 : kappa, ax.centroid, ay.centroid, periodic);
     const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare,
-                                                Refinement{refined.get(), periodic});
-    refined.reset();
+                                                Refinement{&refined, periodic});
     const double farAway = lostBeyond(2);
     const double outside = std::min(1.0, check.outside + farAway);
     // One period of a periodic object loses no light to RWForvard: what crosses an edge is
