@@ -494,9 +494,9 @@ void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, d
 }
 
 // Samples exactly zero beside samples that carry light: the edge of a hard aperture or
-// mask, whose detail beyond the band the spectrum's tail cannot predict (the field on a
-// finer grid would show where within its cell the edge lies). The share of the power in
-// the lit samples beside such an edge, pairs across the seam counted for a periodic field.
+// mask, whose detail beyond the band the spectrum's tail cannot predict. The share of the
+// power in the lit samples beside such an edge, pairs across the seam counted for a
+// periodic field.
 double hardEdgeShare(const Complex* u, int n, double total, bool periodic) {
     std::vector<double> columnPeak(n);
     forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
@@ -611,23 +611,23 @@ UninitialisedSamples refinedByTwo(const Complex* u, const Grid& g, double kappa,
 // The phase mismatch of the images a periodic grid folds in: light at the grid frequency
 // f + k/dx (k = +-1) beyond the band is propagated by RWForvard with the phase of f. The
 // mean of |1 - exp(i dphi)|^2 over the outer quarter of the band along either axis,
-// weighed by the spectrum's power there (2 for phases that do not agree; 0 where they agree, as at the
-// Talbot distance of an object whose orders the grid samples whole).
+// weighed by the spectrum's power there: 2 for phases that do not agree, 0 where they
+// agree (as at the Talbot distance of an object whose orders the grid samples whole).
 double foldedPhaseMismatch(const Grid& g, const std::vector<double>& spectrumX, const std::vector<double>& spectrumY) {
     const double fN = 1 / (2 * g.dx), alias = 1 / g.dx;
     double weight = 0, sum = 0;
-    for (const std::vector<double>* axis : {&spectrumX, &spectrumY})
-    for (int j = 0; j < g.n; ++j) {
-        const std::vector<double>& spectrum = *axis;
-        const double f = g.f(j);
-        if (std::fabs(f) <= 0.75 * fN || spectrum[j] == 0) continue;
-        double mismatch = 0;
-        for (int k : {-1, 1}) {
-            const double fk = f + k * alias;
-            mismatch += 0.5 * std::norm(Complex(1.0) - std::polar(1.0, kPi * g.lambda * g.z * (fk * fk - f * f)));
+    for (const std::vector<double>* spectrum : {&spectrumX, &spectrumY}) {
+        for (int j = 0; j < g.n; ++j) {
+            const double f = g.f(j), p = (*spectrum)[j];
+            if (std::fabs(f) <= 0.75 * fN || p == 0) continue;
+            double mismatch = 0;
+            for (int k : {-1, 1}) {
+                const double fk = f + k * alias;
+                mismatch += 0.5 * std::norm(Complex(1.0) - std::polar(1.0, kPi * g.lambda * g.z * (fk * fk - f * f)));
+            }
+            weight += p;
+            sum += p * mismatch;
         }
-        weight += spectrum[j];
-        sum += spectrum[j] * mismatch;
     }
     return weight > 0 ? sum / weight : 2.0;
 }
@@ -872,8 +872,9 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     report.seam = options.periodic && !(continuesAcrossSeam(u, n, 0, spectrumX) && continuesAcrossSeam(u, n, 1, spectrumY));
     const bool periodic = options.periodic && !report.seam;
     if (report.seam)
-        report.note += std::string(report.note.empty() ? "" : " ") + "The field is not periodic on its grid: its last column or row does not continue into its "
-                      "first, so it is judged as one finite piece ('periodic' needs whole periods on the grid).";
+        report.note += std::string(report.note.empty() ? "" : " ") +
+                       "The field is not periodic on its grid: its last column or row does not continue into "
+                       "its first, so it is judged as one finite piece ('periodic' needs whole periods on the grid).";
 
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
@@ -1095,7 +1096,10 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
             a.predictedError = e;
             a.fieldOk = e <= tolerance && remaining >= 0.01;
             fieldReason[p] = (a.fieldOk ? "ok, " : "") + how + ": the field changes " + byAbout(e);
-            if (!a.fieldOk && remaining < 0.01) fieldReason[p] = leftTheGrid(remaining);
+            if (remaining < 0.01) {
+                a.predictedError = INFINITY;
+                fieldReason[p] = leftTheGrid(remaining);
+            }
             // RWForvard's: light beyond the wide grid wraps too, and adds as its amplitude.
             const double beyondWide = p == 0 && !periodic && check.outside > 1e-12 ? std::sqrt(outside / check.outside) : 1.0;
             const double ei = std::sqrt(2.0) * intensityErrors[p] * std::max(1.0, beyondWide);
