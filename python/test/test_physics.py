@@ -270,3 +270,18 @@ def test_sampling_reports_counts_as_integers_and_takes_its_options():
     assert (T["judged"], T["tolerance"], T["periodic"], T["forward_ok"]) == ("field", 0.01, True, False)
     with pytest.raises(rw.RaywrightError, match="RWSampling: Options must be 'field', 'periodic' or 'tol'"):
         rw.RWSampling(3, F, "fields")
+    assert (S["judged_by"], S["seam"]) == ("prediction", False)
+
+
+def test_sampling_measures_hard_edges_and_finds_a_seam():
+    # Bars of 16 whole periods at their Talbot distance: RWForvard images them exactly,
+    # measured on a finer grid; cut to 10.3 periods the field has a seam and is not ok.
+    n, L = 256, 0.004
+    x = (np.arange(n) - n // 2) * L / n
+    for periods, ok in ((16, True), (10.3, False)):
+        d = L / periods
+        bars = (np.mod(x + L / (2 * n), d) < d / 2).astype(float)
+        F = rw.RWMultIntensity(np.tile(bars, (n, 1)), rw.RWBegin(L, LAM, n))
+        S = rw.RWSampling(2 * d**2 / LAM, F, "periodic", "tol", 0.01)
+        assert (S["judged_by"], S["seam"], S["forvard_ok"]) == ("measurement", not ok, ok)
+        assert "wraps" not in S["forvard_reason"] or not ok

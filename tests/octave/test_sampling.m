@@ -76,6 +76,40 @@
 %!  m.intensity = max (intensity_error (G(:, 1:n), U), m.outside);
 %!endfunction
 
+%!function F = binary_grating (F, d, e)
+%!  ## Bars of period d along x, open for half of it, their edges at -e + k d / 2; a
+%!  ## sample on an edge takes half the amplitude.
+%!  n = rows (F);
+%!  x = ((0:n-1) - floor (n / 2)) * real (F(1, end)) / n;
+%!  t = mod ((x + e) / d, 1);
+%!  v = double (t > 1e-9 & t < 0.5 - 1e-9) + 0.5 * (abs (t) < 1e-9 | abs (t - 1) < 1e-9 | abs (t - 0.5) < 1e-9);
+%!  F = RWMultIntensity (repmat (v.^2, n, 1), F);
+%!endfunction
+
+%!function F = cell_square (F, side, shift)
+%!  ## A square hole of the given side centred at (shift, shift); a sample on its edge
+%!  ## takes half the amplitude along that axis.
+%!  n = rows (F);
+%!  x = ((0:n-1) - floor (n / 2)) * real (F(1, end)) / n;
+%!  t = abs (x - shift) - side / 2;
+%!  h = 1e-6 * real (F(1, end)) / n;
+%!  v = double (t < -h) + 0.5 * (abs (t) <= h);
+%!  F = RWMultIntensity ((v' * v).^2, F);
+%!endfunction
+
+%!function F = fox_li (F, a, d, R, transits)
+%!  ## `transits` passes between two mirrors of radius a, d apart (focal length R/2 each;
+%!  ## Inf: plane), the last step each mirror's hard edge.
+%!  for k = 1:transits
+%!    F = RWForvard (d, F);
+%!    if (isfinite (R))
+%!      F = RWLens (R / 2, 0, 0, F);
+%!    end
+%!    F = RWCircAperture (a, 0, 0, F);
+%!    [F, ~] = RWNormal (F);
+%!  end
+%!endfunction
+
 %!function c = set_up_case (name, n, z, build, reference)
 %!  c = struct ('name', name, 'n', n, 'z', z, 'build', build, 'reference', reference);
 %!endfunction
@@ -286,7 +320,9 @@
 %!   'forvard_error', 'fresnel_error', 'forward_error', 'forvard_field_ok', 'fresnel_field_ok', ...
 %!   'forward_field_ok', 'leaves_grid', 'lost_fraction', 'wrapped_fraction', 'extent', ...
 %!   'predicted_extent', 'bandwidth', 'focus_distance', 'suggestion', 'suggested_call', ...
-%!   'suggested_error', 'suggested_memory_mib', 'suggested_size', 'suggested_n', 'note'});
+%!   'suggested_error', 'suggested_memory_mib', 'suggested_size', 'suggested_n', 'note', 'judged_by', 'seam'});
+%! assert (S.judged_by, 'prediction');   # a smooth beam's verdict is predicted
+%! assert (S.seam, false);
 %! assert ([S.tolerance, S.periodic], [0.03, false]);
 %! assert (S.judged, 'intensity');
 %! assert (S.spacing, 0.01 / 64, 1e-18);
@@ -472,6 +508,100 @@
 %! end
 
 %!test
+%! ## Hard edges, periodic objects, resonator modes and foci, with 'tol' 0.01: each
+%! ## propagator against the same set-up four times finer and four times wider (a periodic
+%! ## object: four times finer over its periods; at the Talbot distance the object itself),
+%! ## the three rules for both judgements. Which verdicts are measured, and the seam.
+%! lambda = 1e-6; tol = 0.01;
+%! names = {'RWForvard', 'RWFresnel', 'RWForward'};
+%! B = @(L, n) RWBegin (L, lambda, n);
+%! Lg = 0.004; d = Lg / 16; zt = 2 * d^2 / lambda;    # 16 periods of 16 samples on N = 256
+%! bars = @(L, n) binary_grating (B(L, n), d, Lg / 512);   # edges on the 256 grid's cell edges
+%! d3 = Lg / 10.3;                                     # the grid cuts the 11th period
+%! cut = @(L, n) RWMultIntensity (repmat (double (mod (((0:n-1) - floor (n / 2)) * L / n, d3) < d3 / 2), n, 1), B(L, n));
+%! s = 0.01 / 128;                                     # the square: 40 cells, edges on cells
+%! square = @(L, n) cell_square (B(L, n), 40 * s, -s / 2);
+%! hole = @(f) @(L, n) RWLens (f, 0, 0, RWCircAperture (0.002, 0, 0, B(L, n)));
+%! plane = @(L, n) fox_li (B(L, n), 0.001, 0.5, Inf, 40);
+%! round_mirrors = @(L, n) fox_li (B(L, n), 0.0015, 0.3, 2, 40);
+%! tilted = @(L, n) RWMultPhase (repmat (2 * pi * 5e3 * ((0:n-1) - n / 2) * L / n, n, 1), ...
+%!                                RWGaussAperture (0.0005, 0, 0, 1, B(L, n)));
+%! ## Narrow smooth pulses, 16 samples apart: beyond the band, no hard edge, predicted.
+%! pulses = @(L, n) RWMultIntensity (repmat (exp (-2 * (mod (((0:n-1) - n / 2) * L / n + d / 2, d) - d / 2).^2 / (0.6 * L / 256)^2), n, 1), B(L, n));
+%! cases = {set_up_case('bars z_T', 256, zt, bars, 'periodic'), ...
+%!          set_up_case('pulses z_T', 256, zt, pulses, 'talbot'), ...
+%!          set_up_case('pulses z_T/3', 256, zt / 3, pulses, 'periodic'), ...
+%!          set_up_case('bars z_T/2', 256, zt / 2, bars, 'periodic'), ...
+%!          set_up_case('bars z_T/4', 256, zt / 4, bars, 'periodic'), ...
+%!          set_up_case('cut bars', 256, 2 * d3^2 / lambda, cut, 'talbot'), ...
+%!          set_up_case('square', 128, 0.1 * 0.01^2 / (128 * lambda), square, 'fine'), ...
+%!          set_up_case('square', 128, 0.01^2 / (128 * lambda), square, 'fine'), ...
+%!          set_up_case('focus f/50', 256, 0.2, hole(0.2), 'fine'), ...
+%!          set_up_case('focus f/12', 256, 0.05, hole(0.05), 'fine'), ...
+%!          set_up_case('plane mode', 256, 0.5, plane, 'fine'), ...
+%!          set_up_case('round mode', 128, 0.3, round_mirrors, 'fine'), ...
+%!          set_up_case('leaves', 128, 1.6, tilted, 'fine')};
+%! L = {Lg, Lg, Lg, Lg, Lg, Lg, 0.01, 0.01, 0.008, 0.008, 0.01, 0.008, 0.01};
+%! printf ('\n  %-11s %4s %8s | %-9s | intensity: measured said ok | field: measured said ok | by\n', 'set-up', 'N', 'z', 'command');
+%! for k = 1:numel (cases)
+%!   c = cases{k};
+%!   F = c.build (L{k}, c.n);
+%!   opts = {'tol', tol};
+%!   if (any (strcmp (c.reference, {'periodic', 'talbot'})))
+%!     opts(end+1) = 'periodic';
+%!   end
+%!   S = RWSampling (c.z, F, opts{:});
+%!   T = RWSampling (c.z, F, opts{:}, 'field');
+%!   if (strcmp (c.reference, 'talbot'))   # a periodic object images itself at z_T
+%!     U = F(:, 1:end-1) * exp (1i * 6.283185308 * c.z / lambda); Ubig = U; window = 1:c.n;
+%!   else
+%!     [U, Ubig, window] = reference (c, F, c.z, L{k});
+%!   end
+%!   outs = {RWForvard(c.z, F), RWFresnel(c.z, F), RWForward(c.z, L{k}, c.n, F) * exp(1i * 6.283185308 * c.z / lambda)};
+%!   periodic = strcmp (c.reference, 'periodic');
+%!   for p = 1:3
+%!     m = measured (outs{p}, U, Ubig, window, periodic && p == 1);
+%!     key = lower (names{p}(3:end));
+%!     ok_i = S.([key '_ok']); ok_f = T.([key '_ok']);
+%!     printf ('  %-11s %4d %8.3g | %-9s | %8.4f %d | %8.4f %d | %s\n', c.name, c.n, c.z, names{p}, ...
+%!             m.intensity, ok_i, m.field, ok_f, S.judged_by);
+%!     where = sprintf ('%s, %s, N = %d, z = %g', names{p}, c.name, c.n, c.z);
+%!     inside = m.outside < 1e-4;
+%!     for j = {{ok_i, m.intensity, 'intensity', S}, {ok_f, m.field, 'field', T}}
+%!       [ok, e, what, R] = j{1}{:};
+%!       assert (! ok || e <= 5 / 3 * tol, sprintf ('%s: says ok, measured %.4f: %s', what, e, where));
+%!       assert (e <= 0.2 || ! ok, sprintf ('%s: measured %.3f said ok: %s', what, e, where));
+%!       assert (ok || e >= tol / 3 || ! inside, sprintf ('%s: measured %.4f not said ok: %s', what, e, where));
+%!       reason = R.([key '_reason']);
+%!       assert (isempty (regexp (reason, '\d{4,}%|e\+')), reason);   # no huge percentages
+%!       if (periodic && p == 1)   # no light is lost or wraps for one period of a periodic object
+%!         assert (isempty (strfind (reason, 'wraps')) && isempty (strfind (reason, 'lost')), reason);
+%!       end
+%!     end
+%!   end
+%!   ## Hard edges are measured, and the report says so; a cut period is a seam.
+%!   hard = ! any (strcmp (c.name, {'leaves', 'pulses z_T', 'pulses z_T/3'}));
+%!   assert (isequal ({S.judged_by, T.judged_by}, repmat ({{'prediction', 'measurement'}{hard + 1}}, 1, 2)), c.name);
+%!   assert (S.seam == strcmp (c.name, 'cut bars'), c.name);
+%!   periodic = any (strcmp (c.reference, {'periodic', 'talbot'}));
+%!   if (S.seam)
+%!     assert (! isempty (strfind (S.note, 'not periodic on its grid')));
+%!     assert (! S.forvard_ok && ! T.forvard_ok);
+%!   elseif (periodic)
+%!     assert ([S.lost_fraction, S.wrapped_fraction, S.leaves_grid], [0, 0, 0]);
+%!     whole = isempty (strfind (c.name, 'z_T/3'));   # at z_T, z_T/2 and z_T/4 the folded orders' phases agree
+%!     assert (isequal ([S.forvard_ok, T.forvard_ok], [whole, whole]), c.name);
+%!   end
+%!   if (strcmp (c.name, 'leaves'))
+%!     assert (S.lost_fraction > 0.99 && ! any ([S.forvard_ok, S.fresnel_ok, S.forward_ok]));
+%!     assert (strncmp (T.forward_reason, 'the light leaves the grid: ', 27), T.forward_reason);
+%!   end
+%!   if (strncmp (c.name, 'focus', 5) && ! T.forvard_ok)   # at a focus: the focal plane's own call
+%!     assert (strncmp (T.suggested_call, 'G = RWFocalPlane(', 17), T.suggested_call);
+%!   end
+%! end
+
+%!test
 %! ## Followed, the suggestions work: a padded grid, a finer grid; run, the measured
 %! ## error is within the tolerance or the error the report said it leaves. (Hard edges
 %! ## across much of the grid, the square hole and the cut grating, are left out: after
@@ -513,13 +643,15 @@
 
 %!test
 %! ## The README's tour: the focal spot is right (the Airy pattern's intensity), the whole
-%! ## field is not (the light diffracted by the hole's edge wraps around).
+%! ## field is not (the light diffracted by the hole's edge wraps around). The hole's
+%! ## edge is hard: the verdict is measured.
 %! n = 512; L = 0.01; lambda = 1e-6; a = 0.001; f = 1;
 %! F = RWLens (f, 0, 0, RWCircAperture (a, 0, 0, RWBegin (L, lambda, n)));
 %! S = RWSampling (1, F);
 %! T = RWSampling (1, F, 'field');
 %! assert (S.forvard_ok && ! T.forvard_ok);
-%! assert (strncmp (S.forvard_reason, 'ok: a finer or wider grid changes the intensity by about ', 57));
+%! assert (strncmp (S.forvard_reason, 'ok, measured on a grid twice as fine and twice as wide: the intensity changes by about ', 87));
+%! assert (S.judged_by, 'measurement');   # the hole's edge
 %! [x, y] = meshgrid (((0:n-1) - n / 2) * L / n);
 %! v = 2 * pi * a * hypot (x, y) / (lambda * f);
 %! airy = ones (n);

@@ -222,7 +222,7 @@ TEST(Sampling, FresnelCutKernelLightOfStationaryPhaseSize) {
 TEST(Sampling, BeyondBandPowerOfAHardEdge) {
     // A square of side a: along each axis the power spectrum is a sinc^2 whose share
     // beyond the band edge f_N is about 1 / (pi^2 a f_N). At a short distance RWForvard's
-    // error is that unresolved power.
+    // error is that unresolved power; a hard edge has it measured on a finer grid.
     const int n = 128;
     for (int half : {10, 30}) {
         SCOPED_TRACE(half);
@@ -235,9 +235,20 @@ TEST(Sampling, BeyondBandPowerOfAHardEdge) {
         EXPECT_GT(s.forvard.predictedError * s.forvard.predictedError, 0.5 * beyond);
         EXPECT_LT(s.forvard.predictedError * s.forvard.predictedError, 1.5 * beyond);
         EXPECT_FALSE(s.forvard.ok);
-        EXPECT_NE(s.forvard.reason.find("finer than the grid resolves"), std::string::npos);
+        EXPECT_EQ(s.judgedBy, "measurement");
+        EXPECT_NE(s.forvard.reason.find("measured on a grid twice as fine"), std::string::npos);
         EXPECT_GT(s.suggestedN, n);
         EXPECT_EQ(s.suggestedSize, kSize);
+        // Where no grid twice as fine fits, there is no verdict, and it says why.
+        rw::SamplingOptions options;
+        options.judgeField = true;
+        const rw::SamplingReport none = rw::adviseSampling(0.05 * criticalDistance(n), f.in(), options, 1e6);
+        EXPECT_EQ(none.judgedBy, "none");
+        for (const rw::PropagatorAdvice* a : {&none.forvard, &none.fresnel, &none.forward}) {
+            EXPECT_FALSE(a->ok || a->fieldOk || a->intensityOk);
+            EXPECT_TRUE(std::isnan(a->predictedError) && std::isnan(a->intensityError));
+            EXPECT_EQ(a->reason.rfind("cannot judge: the field has hard edges", 0), 0u) << a->reason;
+        }
     }
 }
 
@@ -252,7 +263,12 @@ TEST(Sampling, NothingIsOkWhenTheLightLeavesTheGrid) {
         EXPECT_GT(s.lostFraction, 0.99);
         EXPECT_TRUE(s.leavesGrid);
         EXPECT_FALSE(s.forvard.ok || s.fresnel.ok || s.forward.ok);
-        EXPECT_NE(s.forward.reason.find("most of the light leaves the grid"), std::string::npos);
+        // Said in words: an error relative to the light left would be a huge percentage.
+        for (const rw::PropagatorAdvice* a : {&s.forvard, &s.fresnel, &s.forward})
+            if (!std::isnan(a->predictedError)) {
+                EXPECT_EQ(a->reason.rfind("the light leaves the grid: ", 0), 0u) << a->reason;
+                EXPECT_EQ(a->predictedError, INFINITY);
+            }
     }
 }
 

@@ -49,6 +49,9 @@ std::string readable(const rw::SamplingReport& s, double z, const rw::SamplingOp
     std::string text = head;
     if (!s.note.empty()) text += "  " + s.note + "\n";
     if (s.extent > 0) text += light;
+    if (s.judgedBy != "prediction")
+        text += s.judgedBy == "measurement" ? "  measured: the field has hard edges, which its spectrum cannot predict\n"
+                                            : "  not judged: the field has hard edges and no finer grid fits in memory\n";
     text += line("RWForvard", s.forvard) + line("RWFresnel", s.fresnel) + line("RWForward", s.forward);
     return text + "  suggestion: " + s.suggestion + "\n";
 }
@@ -99,7 +102,9 @@ void body(rw::Call& call) {
                        E::of("suggested_memory_mib", s.suggestedMemory / (1024.0 * 1024.0)),
                        E::of("suggested_size", s.suggestedSize),
                        E::whole("suggested_n", s.suggestedN),
-                       E::of("note", s.note)});
+                       E::of("note", s.note),
+                       E::of("judged_by", s.judgedBy),
+                       E::of("seam", s.seam)});
 }
 
 }  // namespace

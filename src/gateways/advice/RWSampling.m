@@ -25,8 +25,13 @@
 %     the field at the edges: ok on the intensity, not ok on the field.
 %
 %   With 'periodic' the light that leaves one side of the grid and comes back in from
-%   the other is the physics of the periodic object, not an error, for RWForvard;
-%   RWFresnel and RWForward treat the field as one finite piece and are not ok.
+%   the other is the physics of the periodic object, not an error, for RWForvard: its
+%   verdict rests on how the grid samples the object's orders (those beyond the band
+%   fold onto the ones it holds; at a Talbot distance of whole periods their phases
+%   agree and nothing is spoilt). RWFresnel and RWForward treat the field as one finite
+%   piece and are not ok. A field that is not periodic on its grid (its last column or
+%   row does not continue into its first, as when the grid cuts a period) is not judged
+%   periodic: seam is true, the note says so, and it is judged as a finite piece.
 %
 %   spacing, critical_distance   size/N, and N*spacing^2/lambda: below the critical
 %                      distance the transfer function is sampled well, above it the
@@ -57,13 +62,25 @@
 %   suggested_memory_mib  the memory its fields take at the peak, in MiB (input,
 %                      output, work planes and the host's copy of the output)
 %   suggested_size, suggested_n   the grid of the suggested call
-%   note               what the report describes for a field in spherical coordinates
+%   note               what the report describes for a field in spherical coordinates,
+%                      or that a field declared periodic is not
+%   judged_by          'prediction' (from the field's spectrum), 'measurement' (hard
+%                      edges: see below) or 'none' (hard edges, and no finer grid fits
+%                      in memory: no verdict, errors NaN, the reasons say why)
+%   seam               logical: 'periodic' was asked for, but the field does not
+%                      continue across its grid's edges
 %
 %   Suggestions never need more than half of this machine's memory: when the grid
 %   that would do does not fit, the report gives the largest that fits and the error
 %   it still leaves, and another route (RWForward onto a window that holds the light,
 %   or spherical coordinates for a beam converging to a focus: RWLensForvard(f, z, F)
-%   instead of RWLens, then RWConvert).
+%   instead of RWLens, then RWConvert). At the focus itself the suggested call is
+%   RWFocalPlane(f, window, 128, F0) on the field before the lens, a window of
+%   32 lambda f/D (D the beam's diameter) sampled at lambda f/(4D).
+%
+%   When almost all the light leaves the grid (less than 1% of its power arrives),
+%   nothing on the grid can be trusted and the reasons say so instead of an error
+%   (the error is then Inf).
 %
 %   How it is predicted. RWSampling propagates the samples on a grid twice as wide
 %   with zeros around them: where that light arrives on the field's grid is taken as
@@ -77,18 +94,33 @@
 %   part of the band. The field judgement is a model of the same effects: unresolved
 %   detail and light that wraps around for RWForvard; for RWFresnel and RWForward the
 %   stretch of their spacing size/(N-1) (a distance about 2z/N shorter), the damping
-%   and images of their cells, and for RWFresnel its kernel's reach of N/2 cells. What
-%   the samples cannot show is not judged: a hard edge placed to a cell describes an
-%   object up to half a cell wider or narrower than intended.
+%   and images of their cells, and for RWFresnel its kernel's reach of N/2 cells.
+%
+%   Hard edges are measured, not predicted. Where samples that are exactly zero border
+%   lit ones (an aperture, a mask, a mirror's edge from the last step), the detail
+%   beyond the band decides the error and the spectrum cannot show it. The field, its
+%   fitted curvature taken out, is then interpolated linearly onto a grid twice as fine
+%   (a sample on the border of a lit and a dark cell gets half: the edge lies on its
+%   cells' border, where the samples place it), the curvature put back, and propagated
+%   there; with the wide grid's arrival this is the truth each command is compared
+%   with, over the grid and over the brightest 99%. The measured errors are multiplied
+%   by sqrt(2): a hard edge's power beyond the band falls as 1/f, so the finer grid
+%   holds about half of what the field's grid misses. A periodic object is measured on
+%   the finer grid alone. Where the edge within its cell matters (an object up to half
+%   a cell wider or narrower than the samples say), no grid of these samples can tell.
 %
 %   A field in the Fourier domain (fft_count not 0) is not judged; for a field in
 %   spherical coordinates the three commands are not ok (they ignore the curvature).
-%   RWSampling costs about as much as four to seven RWForvard calls on the same grid.
+%   RWSampling costs about as much as six to eight RWForvard calls on the same grid
+%   when the verdict is predicted; a measured verdict (hard edges) costs about 9 to 16
+%   (a periodic object 5 to 13), and holds about 12 fields of N x N samples at its peak,
+%   about one more than a predicted verdict.
 %
 %   Example (the README's tour: the focal spot is right, the far field is not):
 %     F = RWBegin(0.01, 1e-6, 512);
 %     F = RWLens(1, 0, 0, RWCircAperture(0.001, 0, 0, F));
-%     RWSampling(1, F)                % RWForvard ok: the intensity changes by ~1%
+%     RWSampling(1, F)                % RWForvard ok: the intensity changes by ~1.5%
+%                                     % (measured: the hole has a hard edge)
 %     S = RWSampling(1, F, 'field');  % S.forvard_ok false: the diffracted light wraps
 %     G = RWGaussAperture(0.000625, 0, 0, 1, RWBegin(0.01, 1e-6, 64));
 %     S = RWSampling(12, G);          % the beam spreads past the edge:

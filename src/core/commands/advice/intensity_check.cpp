@@ -149,11 +149,58 @@ std::vector<char> brightestRegion(const std::vector<double>& intensity, double s
     return region;
 }
 
+namespace {
+
+// Relative L2 difference of the complex values test(k) from truth[k] over all n x n samples.
+template <class Test>
+double fieldError(const std::vector<Complex>& truth, int n, Test test) {
+    const auto [difference, norm] = sumOverColumns(n, n, 6.0, [&](int c) {
+        double d2 = 0, t2 = 0;
+        for (std::size_t k = std::size_t(c) * n, end = k + n; k < end; ++k) {
+            d2 += std::norm(test(k) - truth[k]);
+            t2 += std::norm(truth[k]);
+        }
+        return std::pair<double, double>{d2, t2};
+    });
+    return norm > 0 ? std::sqrt(difference / norm) : 0.0;
+}
+
+// The refined samples (2n x 2n) propagated over z on their own periodic grid, in place,
+// taken at the field's samples; their memory is released at once.
+std::vector<Complex> refinedTruth(const Refinement& refinement, int n, double size, double lambda, double z) {
+    Complex* const fine = refinement.samples->get();
+    spectralStep(fine, fine, 2 * n, size, lambda, z, Complex(1.0, 0.0));
+    std::vector<Complex> atSamples(sampleCount(n));
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) atSamples[std::size_t(c) * n + r] = fine[std::size_t(2 * c) * (2 * n) + 2 * r];
+    refinement.samples->reset();
+    return atSamples;
+}
+
+}  // namespace
+
 IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, double size, double lambda, double z,
-                              const PropagatorFactors& factors, double regionShare) {
+                              const PropagatorFactors& factors, double regionShare, const Refinement& refinement) {
     IntensityCheck check;
     const int m = 2 * n;
     const std::size_t nn = sampleCount(n);
+    const bool refined = refinement.samples != nullptr && *refinement.samples;
+    const bool periodic = refined && refinement.periodic;
+    // The refined truth at the field's samples, had before the wide grid so that the two
+    // grids are never held at once.
+    std::vector<Complex> trueField = refined ? refinedTruth(refinement, n, size, lambda, z) : std::vector<Complex>();
+    if (periodic) {
+        // One period of a periodic object: no light leaves; the truth is the finer grid's.
+        std::vector<Complex> forvardResult(nn);
+        spectralStep(samples, forvardResult.data(), n, size, lambda, z, Complex(1.0, 0.0));
+        std::vector<double> truth(nn);
+        for (std::size_t k = 0; k < nn; ++k) truth[k] = std::norm(trueField[k]);
+        const std::vector<char> region = brightestRegion(truth, regionShare);
+        check.forvardError = regionError(truth, n, [&](std::size_t k) { return std::norm(forvardResult[k]); }, region);
+        check.forvardFieldError = fieldError(trueField, n, [&](std::size_t k) { return forvardResult[k]; });
+        check.forwardError = check.fresnelError = check.forwardFieldError = check.fresnelFieldError = 0;
+        return check;
+    }
     // The samples at the centre of a grid twice as wide, propagated there; the wide grid
     // filled column by column over the thread pool (its pages touched there, not here).
     const UninitialisedSamples wideMemory = uninitialisedSamples(sampleCount(m));
@@ -180,6 +227,13 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
     // wide grid's).
     auto wideAt = [&](int r, int c) { return wide[std::size_t(c) * m + r]; };
     auto arriving = [&](std::size_t k) { return wideAt(int(k % n) + offset, int(k / n) + offset); };
+    auto folded = [&](std::size_t k) {
+        const int wr = int(k % n) + offset, wc = int(k / n) + offset;
+        const int orow = (wr + n) % m, oc = (wc + n) % m;
+        return wideAt(wr, wc) + wideAt(wr, oc) + wideAt(orow, wc) + wideAt(orow, oc);
+    };
+    if (refined)  // the arrival plus the detail the finer grid holds and the field's own grid misses
+        for (std::size_t k = 0; k < nn; ++k) trueField[k] = arriving(k) + (trueField[k] - folded(k));
     std::vector<double> truth(nn);
     const double total = sumOverColumns(m, m, 2.0, [&](int c) {
         double sum = 0;
@@ -192,12 +246,11 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
         return std::pair<double, double>{sum, 0};
     }).first;
     check.outside = total > 0 ? std::max(0.0, 1 - inside / total) : 0.0;
+    if (refined)
+        for (std::size_t k = 0; k < nn; ++k) truth[k] = std::norm(trueField[k]);
     const std::vector<char> region = brightestRegion(truth, regionShare);
-    check.forvardError = regionError(truth, n, [&](std::size_t k) {
-        const int wr = int(k % n) + offset, wc = int(k / n) + offset;
-        const int orow = (wr + n) % m, oc = (wc + n) % m;
-        return std::norm(wideAt(wr, wc) + wideAt(wr, oc) + wideAt(orow, wc) + wideAt(orow, oc));
-    }, region);
+    check.forvardError = regionError(truth, n, [&](std::size_t k) { return std::norm(folded(k)); }, region);
+    if (refined) check.forvardFieldError = fieldError(trueField, n, folded);
 
     // The integrating propagators: the spectrum times their transfer functions less the
     // exact one, transformed back, added to the arriving light.
@@ -207,6 +260,7 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
         transfer[j] = std::polar(1.0, -kPi * lambda * z * f * f);
     }
     Complex* const error = samples;  // no longer needed as samples
+    double fieldErrorOut = 0;  // the field error of the last call below, when measured
     auto linearError = [&](const std::vector<Complex>& a) {
         parallel::forEachChunk(std::size_t(n), 8, 12.0 * n, [&](std::size_t begin, std::size_t end) {
             for (std::size_t c = begin; c < end; ++c) {
@@ -218,10 +272,13 @@ IntensityCheck checkIntensity(Complex* samples, const Complex* spectrum, int n, 
             }
         });
         fft::transform2d(error, n, +1, -1.0);
+        if (refined) fieldErrorOut = fieldError(trueField, n, [&](std::size_t k) { return arriving(k) + error[k]; });
         return regionError(truth, n, [&](std::size_t k) { return std::norm(arriving(k) + error[k]); }, region);
     };
     check.forwardError = linearError(factors.forward);
+    check.forwardFieldError = fieldErrorOut;
     check.fresnelError = linearError(factors.fresnel);
+    check.fresnelFieldError = fieldErrorOut;
     return check;
 }
 

@@ -73,6 +73,13 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kPowerQuantile = 0.999;  // extent and bandwidth hold this fraction of power
+// A field whose lit samples beside exactly zero ones hold more than this share of its
+// power has hard edges, and its verdict is measured.
+constexpr double kHardEdgeShare = 1e-6;
+// The fields of n x n samples a measured verdict holds at its peak: the samples, their
+// spectrum, the truth at the samples, the wide grid (4) or the finer one (4, propagated
+// in place; the two are not held at once), the transform's scratch (4), the intensity.
+constexpr double kMeasuredFields = 12;
 
 double sinc(double t) { return t == 0 ? 1.0 : std::sin(kPi * t) / (kPi * t); }
 
@@ -85,6 +92,11 @@ std::string percent(double fraction) {
     if (p < 0.1) return "below 0.1%";
     std::snprintf(text, sizeof text, p < 10 ? "%.1f%%" : "%.0f%%", p);
     return text;
+}
+
+// "by about 2.4%", or "by less than 0.1%".
+std::string byAbout(double fraction) {
+    return 100 * fraction < 0.1 ? "by less than 0.1%" : "by about " + percent(fraction);
 }
 
 std::string number(double v) {
@@ -331,10 +343,21 @@ void notJudged(PropagatorAdvice& a, const std::string& reason) {
 // The field judgement. `errorPower` is a fraction of the field's power; the error is
 // relative to the light that arrives on the grid, a share `remaining` of it. When hardly
 // any arrives, nothing on the grid can be trusted. Returns its one-line reason.
+// The reason when less than 1% of the light arrives on the grid.
+std::string leftTheGrid(double remaining) {
+    const std::string share = remaining <= 0 ? "none" : 100 * remaining < 0.1 ? "less than 0.1%" : "only " + percent(remaining);
+    return "the light leaves the grid: " + share + " of its power arrives on it";
+}
+
 std::string judgeField(PropagatorAdvice& a, double errorPower, double remaining, const std::string& cause,
                        double tolerance) {
-    a.predictedError = std::sqrt(std::max(errorPower, 0.0) / std::max(remaining, 1e-300));
-    a.fieldOk = a.predictedError <= tolerance && remaining >= 0.01;
+    if (remaining < 0.01) {  // an error relative to almost no light says nothing
+        a.predictedError = INFINITY;
+        a.fieldOk = false;
+        return leftTheGrid(remaining);
+    }
+    a.predictedError = std::sqrt(std::max(errorPower, 0.0) / remaining);
+    a.fieldOk = a.predictedError <= tolerance;
     std::string reason = (a.fieldOk ? "ok, predicted error " : "predicted error ") + percent(a.predictedError);
     if (!a.fieldOk) reason += ": " + (remaining < 0.5 ? std::string("most of the light leaves the grid") : cause);
     return reason;
@@ -344,11 +367,16 @@ std::string judgeField(PropagatorAdvice& a, double errorPower, double remaining,
 // wraps around or is lost. Returns its one-line reason.
 std::string judgeIntensity(PropagatorAdvice& a, double error, double outside, const char* outsideFate,
                            const std::string& cause, double tolerance) {
+    if (outside > 0.99) {  // the intensity of almost no light says nothing
+        a.intensityError = INFINITY;
+        a.intensityOk = false;
+        return leftTheGrid(1 - outside);
+    }
     a.intensityError = error;
     a.intensityOk = error <= tolerance && outside <= tolerance;
     if (a.intensityOk)
-        return "ok: a finer or wider grid changes the intensity by about " + percent(error);
-    std::string reason = "the intensity changes by about " + percent(error) + " on a finer or wider grid";
+        return "ok: a finer or wider grid changes the intensity " + byAbout(error);
+    std::string reason = "the intensity changes " + byAbout(error) + " on a finer or wider grid";
     if (outside > tolerance || (outside > 0.3 * tolerance && outside >= error * error))
         return reason + ": " + percent(outside) + " of the power " + outsideFate;
     return reason + ": " + cause;
@@ -463,6 +491,145 @@ void addSpectrumTerms(TermGroup group, const Grid& g, const Complex* spectrum, d
         terms.scaleFresnel = t.scaleFresnel;
         terms.imagesFresnel = t.imagesFresnel;
     }
+}
+
+// Samples exactly zero beside samples that carry light: the edge of a hard aperture or
+// mask, whose detail beyond the band the spectrum's tail cannot predict. The share of the
+// power in the lit samples beside such an edge, pairs across the seam counted for a
+// periodic field.
+double hardEdgeShare(const Complex* u, int n, double total, bool periodic) {
+    std::vector<double> columnPeak(n);
+    forEachColumnBlock(n, n, 1.0, [&](int c0, int c1) {
+        for (int c = c0; c < c1; ++c) {
+            double peak = 0;
+            for (const Complex *v = u + std::size_t(c) * n, *end = v + n; v < end; ++v) peak = std::max(peak, std::norm(*v));
+            columnPeak[c] = peak;
+        }
+    });
+    const double faint = 1e-6 * *std::max_element(columnPeak.begin(), columnPeak.end());
+    const std::array<double, 1> share = sumOverColumnBlocks<1>(n, n, 3.0, [&](int c0, int c1, std::array<double, 1>& sum) {
+        auto pair = [&](Complex a, Complex b) {
+            const bool zeroA = a == Complex(0.0), zeroB = b == Complex(0.0);
+            if (zeroA == zeroB) return;
+            const double lit = std::norm(zeroA ? b : a);
+            if (lit > faint) sum[0] += lit;
+        };
+        for (int c = c0; c < c1; ++c)
+            for (int r = 0; r < n; ++r) {
+                const Complex v = u[std::size_t(c) * n + r];
+                if (c + 1 < n || periodic) pair(v, u[std::size_t((c + 1) % n) * n + r]);
+                if (r + 1 < n || periodic) pair(v, u[std::size_t(c) * n + (r + 1) % n]);
+            }
+    });
+    return share[0] / total;
+}
+
+// Whether the field continues across its grid's seam along one axis (axis 0: its last
+// column into its first; 1: its last row into its first). It does when its spectrum
+// along that axis lies on the multiples of its strongest order (the grid holds whole
+// periods: a seam would spread power between them), or when the jump across the seam is
+// no larger than three times the mean jump between neighbours.
+bool continuesAcrossSeam(const Complex* u, int n, int axis, const std::vector<double>& spectrum) {
+    int strongest = 0;
+    double strongestPower = 0, ac = 0;
+    for (int j = 1; j <= n / 2; ++j) {
+        const double p = spectrum[j] + (j != n - j ? spectrum[n - j] : 0.0);
+        ac += p;
+        if (p > strongestPower) strongestPower = p, strongest = j;
+    }
+    if (!(ac > 0)) return true;  // constant along the axis
+    if (strongest >= 2) {
+        double off = 0;
+        for (int j = 1; j < n; ++j)
+            if (j % strongest != 0 && (n - j) % strongest != 0) off += spectrum[j];
+        if (off <= 1e-6 * ac) return true;
+    }
+    // Per column: its jumps to the next along the axis, across the seam, and its power.
+    const std::array<double, 3> sums = sumOverColumnBlocks<3>(n, n, 3.0, [&](int c0, int c1, std::array<double, 3>& t) {
+        for (int c = c0; c < c1; ++c) {
+            const Complex* column = u + std::size_t(c) * n;
+            for (int r = 0; r < n; ++r) t[2] += std::norm(column[r]);
+            if (axis == 1) {
+                for (int r = 0; r + 1 < n; ++r) t[0] += std::norm(column[r + 1] - column[r]);
+                t[1] += std::norm(column[0] - column[n - 1]);
+            } else {
+                const Complex* next = u + std::size_t((c + 1) % n) * n;
+                for (int r = 0; r < n; ++r) t[c + 1 < n ? 0 : 1] += std::norm(next[r] - column[r]);
+            }
+        }
+    });
+    const double interior = sums[0], seam = sums[1], power = sums[2];
+    return seam <= 3 * interior / (n - 1) + 1e-12 * power;
+}
+
+// The field on a grid twice as fine (2n x 2n, sample (2r, 2c) at the field's (r, c)): the
+// field without its fitted curvature, V, interpolated linearly along each axis, then the
+// curvature put back exactly. A sample on the border between a lit cell and a dark one
+// gets half the light: a hard edge stays on its cells' border, where the samples place
+// it. Beyond the grid there is no light, or, for a periodic field, the grid's other side.
+UninitialisedSamples refinedByTwo(const Complex* u, const Grid& g, double kappa, double cx, double cy, bool periodic) {
+    const int n = g.n, n2 = 2 * n;
+    std::vector<Complex> curve(n), curveY(n), fineCurve(n2), fineCurveY(n2);
+    for (int i = 0; i < n; ++i) {
+        curve[i] = std::polar(1.0, -0.5 * kappa * (g.x(i) - cx) * (g.x(i) - cx));
+        curveY[i] = std::polar(1.0, -0.5 * kappa * (g.x(i) - cy) * (g.x(i) - cy));
+    }
+    for (int i = 0; i < n2; ++i) {
+        const double x = (i - n) * g.dx / 2;
+        fineCurve[i] = std::polar(1.0, 0.5 * kappa * (x - cx) * (x - cx));
+        fineCurveY[i] = std::polar(1.0, 0.5 * kappa * (x - cy) * (x - cy));
+    }
+    // V at the field's sample (r, c); beyond the grid dark, or the other side's.
+    auto v = [&](int r, int c) {
+        if (r == n || c == n) {
+            if (!periodic) return Complex(0.0);
+            r %= n;
+            c %= n;
+        }
+        const Complex value = u[std::size_t(c) * n + r];
+        return kappa == 0 ? value : value * (curve[c] * curveY[r]);
+    };
+    UninitialisedSamples fine = uninitialisedSamples(sampleCount(n2));
+    forEachColumnBlock(n2, n2, 8.0, [&](int c0, int c1) {
+        for (int fc = c0; fc < c1; ++fc) {
+            const int c = fc / 2;
+            Complex* column = fine.get() + std::size_t(fc) * n2;
+            for (int r = 0; r < n; ++r) {
+                Complex at = v(r, c), below = v(r + 1, c);
+                if (fc % 2) {  // halfway to the next column
+                    at = 0.5 * (at + v(r, c + 1));
+                    below = 0.5 * (below + v(r + 1, c + 1));
+                }
+                column[2 * r] = at * (fineCurve[fc] * fineCurveY[2 * r]);
+                column[2 * r + 1] = 0.5 * (at + below) * (fineCurve[fc] * fineCurveY[2 * r + 1]);
+            }
+        }
+    });
+    return fine;
+}
+
+// The phase mismatch of the images a periodic grid folds in: light at the grid frequency
+// f + k/dx (k = +-1) beyond the band is propagated by RWForvard with the phase of f. The
+// mean of |1 - exp(i dphi)|^2 over the outer quarter of the band along either axis,
+// weighed by the spectrum's power there: 2 for phases that do not agree, 0 where they
+// agree (as at the Talbot distance of an object whose orders the grid samples whole).
+double foldedPhaseMismatch(const Grid& g, const std::vector<double>& spectrumX, const std::vector<double>& spectrumY) {
+    const double fN = 1 / (2 * g.dx), alias = 1 / g.dx;
+    double weight = 0, sum = 0;
+    for (const std::vector<double>* spectrum : {&spectrumX, &spectrumY}) {
+        for (int j = 0; j < g.n; ++j) {
+            const double f = g.f(j), p = (*spectrum)[j];
+            if (std::fabs(f) <= 0.75 * fN || p == 0) continue;
+            double mismatch = 0;
+            for (int k : {-1, 1}) {
+                const double fk = f + k * alias;
+                mismatch += 0.5 * std::norm(Complex(1.0) - std::polar(1.0, kPi * g.lambda * g.z * (fk * fk - f * f)));
+            }
+            weight += p;
+            sum += p * mismatch;
+        }
+    }
+    return weight > 0 ? sum / weight : 2.0;
 }
 
 // The fields RWForvard holds at its peak on an n x n grid: its input, its output, its
@@ -700,6 +867,15 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         }
     }
 
+    // A field declared periodic must continue across its grid's seam; one that does not
+    // is judged as the finite piece it is.
+    report.seam = options.periodic && !(continuesAcrossSeam(u, n, 0, spectrumX) && continuesAcrossSeam(u, n, 1, spectrumY));
+    const bool periodic = options.periodic && !report.seam;
+    if (report.seam)
+        report.note += std::string(report.note.empty() ? "" : " ") +
+                       "The field is not periodic on its grid: its last column or row does not continue into "
+                       "its first, so it is judged as one finite piece ('periodic' needs whole periods on the grid).";
+
     // Fraction of the light at each frequency that arrives on the grid (for a beam with
     // marked curvature the rays do not follow the field's own spectrum: all of it counts).
     std::vector<double> arrivesX(n, 1.0), arrivesY(n, 1.0);
@@ -778,11 +954,20 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     const char* kNotPeriodic = "it treats the field as one finite piece, not as one period of a periodic object";
 
     // The field judgement.
+    const char* kFoldedOrders = "the orders beyond the band fold onto those the grid holds with other phases (raise N)";
+    const double foldMismatch = periodic ? foldedPhaseMismatch(g, spectrumX, spectrumY) : 2.0;
+    // Hard edges: their detail beyond the band decides, and only a finer grid shows it.
+    const bool measure = z != 0 && !spherical && hardEdgeShare(u, n, total, periodic) > kHardEdgeShare;
+    const double measureMemory = kMeasuredFields * double(nn) * sizeof(Complex);
+    const bool measurable = measureMemory <= memoryLimit;
+    report.judgedBy = measure ? (measurable ? "measurement" : "none") : "prediction";
     std::string fieldReason[3];
     if (z == 0) {
         fieldReason[0] = judgeField(report.forvard, 0, 1, "", tolerance);
-    } else if (options.periodic) {
-        fieldReason[0] = judgeField(report.forvard, unresolved, 1, kUnresolved, tolerance);
+    } else if (periodic) {
+        // The orders beyond the band fold onto those inside; what they spoil depends on how
+        // far their phases after z differ from those RWForvard gives the orders they land on.
+        fieldReason[0] = judgeField(report.forvard, unresolved * foldMismatch / 2, 1, kFoldedOrders, tolerance);
     } else {
         fieldReason[0] = judgeField(report.forvard, unresolved + lost, 1 - lost,
                                     dominant({{unresolved, kUnresolved}, {lost, kWraps}}), tolerance);
@@ -833,23 +1018,31 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         factors.forward.assign(n, 1.0);
         factors.fresnel = factors.forward;
     }
-    const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare);
+    // A hard edge: measured on a grid twice as fine (and, through the wide grid, twice as
+    // wide) where that fits in memory; otherwise no verdict.
+    UninitialisedSamples refined;
+    if (measure && measurable) refined = refinedByTwo(u, g, periodic ? 0.0 : kappa, ax.centroid, ay.centroid, periodic);
+    const IntensityCheck check = checkIntensity(u, spectrum, n, g.L, g.lambda, z, factors, kIntensityRegionShare,
+                                                Refinement{&refined, periodic});
     const double farAway = lostBeyond(2);
     const double outside = std::min(1.0, check.outside + farAway);
-    report.lostFraction = outside;
-    report.leavesGrid = outside > kLeavesGridFraction;
-    report.wrappedFraction = options.periodic ? 0.0 : outside;
-    const double detailError = std::sqrt(2 * detailStaysForward * unresolved);
+    // One period of a periodic object loses no light to RWForvard: what crosses an edge is
+    // the neighbouring period's light coming in.
+    report.lostFraction = periodic ? 0.0 : outside;
+    report.leavesGrid = report.lostFraction > kLeavesGridFraction;
+    report.wrappedFraction = report.lostFraction;
+    const double detailError = std::sqrt((periodic ? foldMismatch : 2 * detailStaysForward) * unresolved);
     // Light beyond the wide grid wraps too: the error it adds grows with its amplitude.
     const double wrapError = check.outside > 1e-12 ? check.forvardError * std::sqrt(outside / check.outside)
                                                    : std::sqrt(2 * farAway);
     const double forvardError =
-        options.periodic ? detailError : std::sqrt(wrapError * wrapError + detailError * detailError);
+        periodic ? detailError : std::sqrt(wrapError * wrapError + detailError * detailError);
     std::string intensityReason[3];
     intensityReason[0] = judgeIntensity(report.forvard, forvardError, report.wrappedFraction,
                                         "wraps around to the opposite side",
-                                        detailError > wrapError ? kUnresolved : kWraps, tolerance);
-    if (z > 0 && options.periodic) {
+                                        periodic ? kFoldedOrders : detailError > wrapError ? kUnresolved : kWraps,
+                                        tolerance);
+    if (z > 0 && periodic) {
         for (int p = 1; p <= 2; ++p) {
             all[p]->fieldOk = false;
             fieldReason[p] = intensityReason[p] = kNotPeriodic;
@@ -880,9 +1073,53 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                                                 tolerance);
         }
     }
+    if (measure) {
+        // The measured errors, each times sqrt(2): a hard edge's power beyond the band falls
+        // as 1/f, so the finer grid holds half of what the field's grid misses, and the
+        // difference between the two grids is about 1/sqrt(2) of the error.
+        const double fieldErrors[3] = {check.forvardFieldError, check.fresnelFieldError, check.forwardFieldError};
+        const double intensityErrors[3] = {check.forvardError, check.fresnelError, check.forwardError};
+        const std::string how = std::string("measured on a grid twice as fine") + (periodic ? "" : " and twice as wide");
+        for (int p = 0; p < 3; ++p) {
+            PropagatorAdvice& a = *all[p];
+            if (std::isnan(a.predictedError) || (periodic && p > 0)) continue;  // not judged, or not periodic
+            if (!measurable) {
+                a.predictedError = a.intensityError = kNaN;
+                a.fieldOk = a.intensityOk = false;
+                fieldReason[p] = intensityReason[p] =
+                    "cannot judge: the field has hard edges, which its spectrum cannot predict, and the grid twice as "
+                    "fine that would measure them needs " + memoryText(measureMemory) + ", more than this machine can spare";
+                continue;
+            }
+            const double remaining = p == 0 && periodic ? 1.0 : 1 - lost;
+            const double e = std::sqrt(2.0) * fieldErrors[p];
+            a.predictedError = e;
+            a.fieldOk = e <= tolerance && remaining >= 0.01;
+            fieldReason[p] = (a.fieldOk ? "ok, " : "") + how + ": the field changes " + byAbout(e);
+            if (remaining < 0.01) {
+                a.predictedError = INFINITY;
+                fieldReason[p] = leftTheGrid(remaining);
+            }
+            // RWForvard's: light beyond the wide grid wraps too, and adds as its amplitude.
+            const double beyondWide = p == 0 && !periodic && check.outside > 1e-12 ? std::sqrt(outside / check.outside) : 1.0;
+            const double ei = std::sqrt(2.0) * intensityErrors[p] * std::max(1.0, beyondWide);
+            const double out = p == 0 ? report.wrappedFraction : z == 0 ? 0.0 : outside;
+            a.intensityError = ei;
+            a.intensityOk = ei <= tolerance && out <= tolerance;
+            intensityReason[p] = (a.intensityOk ? "ok, " : "") + how + ": the intensity changes " + byAbout(ei);
+            if (!a.intensityOk && out > tolerance)
+                intensityReason[p] += "; " + percent(out) + " of the power " +
+                                      (p == 0 ? "wraps around to the opposite side" : "leaves the grid and is lost");
+            if (out > 0.99) {
+                a.intensityError = INFINITY;
+                intensityReason[p] = leftTheGrid(1 - out);
+            }
+        }
+    }
     for (int p = 0; p < 3; ++p) {
         PropagatorAdvice& a = *all[p];
-        if (std::isnan(a.predictedError) && !(options.periodic && p > 0 && z > 0)) continue;  // not judged: reason kept
+        if (std::isnan(a.predictedError) && !(periodic && p > 0 && z > 0) && !(measure && !measurable))
+            continue;  // not judged: reason kept
         a.ok = options.judgeField ? a.fieldOk : a.intensityOk;
         a.reason = options.judgeField ? fieldReason[p] : intensityReason[p];
     }
@@ -899,13 +1136,28 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         report.suggestedError = e;
         report.suggestedCall = std::string("G = ") + names[best] + "(" + zText + (best == 2 ? ", " + number(params.size) + ", " + std::to_string(n) : "") + ", F)";
         report.suggestion = std::string("Use ") + names[best] + (options.judgeField ? " (predicted error " + percent(e) + ")." :
-                            ": a finer or wider grid changes the intensity by about " + percent(e) + ".");
+                            ": a finer or wider grid changes the intensity " + byAbout(e) + ".");
         report.suggestedMemory = forvardMemory(n);
         return report;
     }
     std::string advice;
+    const bool atFocus = report.focusDistance > 0 && std::fabs(z / report.focusDistance - 1) < 0.05;
+    std::string focalCall;
+    double focalWindow = 0;
+    if (atFocus) {
+        // The focal plane itself by a matrix Fourier transform: no lens phase is sampled, and
+        // the window is chosen freely. 32 lambda f / D across holds the spot and its first
+        // rings; 128 samples give lambda f / (4 D) each.
+        const double f = report.focusDistance, D = 2 * report.extent;
+        const double window = 32 * g.lambda * f / D;
+        focalCall = "G = RWFocalPlane(" + number(f) + ", " + number(window) + ", 128, F0)";
+        focalWindow = window;
+        advice = "For the focal plane itself: " + focalCall + ", with F0 the field before the lens (undo "
+                 "a lens applied with RWLens(-f, 0, 0, F)): a window of " + number(window) + " (32 lambda f/D) on "
+                 "128 samples of " + number(window / 128) + " (lambda f/(4D)). Or ";
+    }
     if (m < 0.5 && report.focusDistance > 0) {
-        advice = "The beam converges to a focus about " + number(report.focusDistance) +
+        advice += std::string(atFocus ? "t" : "T") + "he beam converges to a focus about " + number(report.focusDistance) +
                  " ahead: let the grid follow it, applying the lens with RWLensForvard(f, z, F) (RWLensFresnel "
                  "before the focus) instead of RWLens (undo a lens already applied with RWLens(-f, 0, 0, F)), "
                  "then RWConvert. ";
@@ -914,7 +1166,14 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // hard edge), a wider grid of the same spacing for light that reaches the edge: the
     // light beyond a grid w times as wide, by the rays, and at least the share found
     // beyond the edge now falling as 1/w (the diffraction of a hard edge).
-    const double detailPower = options.judgeField ? unresolved : detailError * detailError;
+    // Measured: the light beyond the edge, which wraps back, and the rest of the error
+    // the finer grid found.
+    const bool measured = measure && measurable;
+    const double measuredError = options.judgeField ? report.forvard.predictedError : report.forvard.intensityError;
+    const double wrapShare = measured ? (periodic ? 0.0 : std::sqrt(2 * outside)) : wrapError;
+    const double detailPower =
+        measured ? std::max(0.0, measuredError * measuredError - wrapShare * wrapShare)
+                 : options.judgeField ? unresolved : detailError * detailError;
     const double tolerance2 = tolerance * tolerance;
     const double finer =
         detailPower > tolerance2 / 4 ? std::min(8.0, std::max(2.0, std::ceil(4 * detailPower / tolerance2))) : 1.0;
@@ -923,7 +1182,7 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
     // the new edge: by the rays, and at least the share beyond the edge now falling as
     // 1/w (the diffraction of a hard edge).
     auto paddedError = [&](double widths) { return std::max(lostBeyond(widths), outside / widths); };
-    const bool wider = !options.periodic && (wrapError > tolerance / 2 || outside > tolerance / 2);
+    const bool wider = !periodic && (wrapShare > tolerance / 2 || outside > tolerance / 2);
     double widths = 1;
     if (wider) {
         widths = 2;
@@ -967,6 +1226,13 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
                   zText + ", " + number(window) + ", " + std::to_string(n) + ", F) (" + memoryText(3.0 * n * n * 16) + ").";
     }
     if (advice.empty()) advice = "Try a grid twice as wide with twice the samples, then ask again.";
+    if (atFocus) {  // the focal plane's call stays the one suggested
+        report.suggestedCall = focalCall;
+        report.suggestedSize = focalWindow;
+        report.suggestedN = 128;
+        report.suggestedMemory = 2.0 * n * n * 16;
+        report.suggestedError = kNaN;
+    }
     report.suggestion = advice;
     return report;
 }

@@ -53,7 +53,9 @@ struct SamplingReport {
     double suggestedError = 0;    // the error predicted after following the suggestion
     double suggestedSize = 0;     // grid for RWForvard: the field's own unless a change is suggested
     int suggestedN = 0;
-    std::string note;             // what the advice means for a field in spherical coordinates
+    std::string note;             // what the advice means for a field in spherical coordinates, or of a seam
+    std::string judgedBy = "prediction";  // "prediction", "measurement" (hard edges) or "none" (could not measure)
+    bool seam = false;            // declared periodic, but the field does not continue across its grid's edges
 };
 
 // Throws rw::Error for a distance, grid or sample that is not finite, or a wavelength
