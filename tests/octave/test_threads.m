@@ -116,7 +116,7 @@
 %!  if (as_string)
 %!    what = sprintf ('--eval "eval (fileread (''%s''))"', file);
 %!  end
-%!  [status, output] = system (sprintf ('timeout -s KILL 180 %s --no-gui --norc --quiet --no-window-system %s 2>&1', ...
+%!  [status, output] = system (sprintf ('timeout -s KILL 180 %s --no-gui --norc --quiet --no-history --no-window-system %s 2>&1', ...
 %!                                      octave, what));
 %!  if (status == 0)
 %!    delete (file);
