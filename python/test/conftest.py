@@ -83,5 +83,6 @@ def good_args(name, n=16):
         "RWTransmitMultilayer": [1, 1, 1.52 + 0.01j, np.array([[1.38], [2.1 - 0.1j]]),
                                  np.array([[1e-7], [5e-8]]), 0.3, F],
         "RWSystem": [[(rw.RWLens, 0.5, 0, 0), ("RWForvard", 0.1)], F, 2],
+        "RWAngularSpectrum": [0.1, F],
     }
     return table[name]

@@ -270,3 +270,25 @@ def test_sampling_reports_counts_as_integers_and_takes_its_options():
     assert (T["judged"], T["tolerance"], T["periodic"], T["forward_ok"]) == ("field", 0.01, True, False)
     with pytest.raises(rw.RaywrightError, match="RWSampling: Options must be 'field', 'periodic' or 'tol'"):
         rw.RWSampling(3, F, "fields")
+
+
+def test_angular_spectrum_matches_the_rayleigh_sommerfeld_integral_where_fresnel_fails():
+    """A Gaussian of waist 0.8 wavelengths on lambda/4 samples, 12 wavelengths on: the
+    first Rayleigh-Sommerfeld integral summed directly over the samples, on the central
+    half of the centre row (clear of the light the periodic grid brings back)."""
+    n, z = 256, 12 * LAM
+    F = rw.RWGaussAperture(0.8 * LAM / np.sqrt(2), 0, 0, 1, rw.RWBegin(n * LAM / 4, LAM, n))
+    kept = F.copy()
+    x, y = coords(F)
+    dx, k = LAM / 4, 2 * np.pi / LAM
+    cols = np.arange(n // 4, 3 * n // 4)
+    U = np.empty(len(cols), complex)
+    for j, c in enumerate(cols):
+        r = np.sqrt((x[0, c] - x) ** 2 + y**2 + z**2)
+        U[j] = np.sum(samples(F) * z * (1 - 1j * k * r) * np.exp(1j * k * r) / (2 * np.pi * r**3)) * dx**2
+    exact = rw.RWAngularSpectrum(z, F)[n // 2, cols]
+    fresnel = rw.RWForvard(z, F)[n // 2, cols]
+    assert np.max(abs(exact - U)) / np.max(abs(U)) < 1e-3
+    assert np.max(abs(fresnel - U)) / np.max(abs(U)) > 0.1
+    np.testing.assert_array_equal(F, kept)
+    assert np.array_equal(rw.RWSystem([("RWAngularSpectrum", z)], F)[n // 2, cols], exact)

@@ -762,6 +762,20 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWAngularSpectrum", 2, 1,
+     "RWAngularSpectrum expects two input arguments",
+     "RWAngularSpectrum expects one output argument",
+     scalarArgs({0}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWAngularSpectrum propagates the field by the exact transfer function.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWAngularSpectrum(z,Fin);\n\n"
+     "\twith:\n"
+     "\tz    = propagation distance\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -38,6 +38,7 @@
 %   RWFresnel             - Propagation by convolution with the cell-integrated Fresnel kernel.
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
+%   RWAngularSpectrum     - Propagates a field through free space by the exact transfer function.
 %
 % The grid
 %   RWGrid                - The grid of a field in physical units: positions, spacings, frequencies.

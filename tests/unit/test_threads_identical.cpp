@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/medium/steps.hpp"
+#include "commands/propagation/angular_spectrum.hpp"
 #include "commands/propagation/convolution_step.hpp"
 #include "commands/propagation/direct_integration.hpp"
 #include "commands/propagation/field_fft.hpp"
@@ -63,6 +64,7 @@ const std::vector<Case>& cases() {
              for (std::size_t k = 0; k < index.size(); ++k) index[k] = Complex(1.0 + 1e-4 * double(k % 7), -1e-3);
              rw::propagateSteps(0.002, 3, rw::SampleSource(index.data()), in, out);
          }},
+        {"RWAngularSpectrum", same, [](const FieldIn& in, FieldOut& out) { rw::angularSpectrum(2e-4, in, out); }},
     };
     return table;
 }

@@ -23,6 +23,7 @@ constexpr const char* kStepCommands[] = {
     "RWConvert", "RWSubIntensity", "RWInterpol", "RWCircScreen", "RWRandomIntensity", "RWTilt",
     "RWForward", "RWSuperGaussAperture", "RWNormal", "RWGaussHermite", "RWMultIntensity",
     "RWRectAperture", "RWZernikeSeries", "RWPad",
+    "RWAngularSpectrum",
 };
 
 bool isStepCommand(const std::string& name) {

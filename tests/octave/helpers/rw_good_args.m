@@ -75,6 +75,8 @@ function args = rw_good_args (name)
       args = {1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3, F};
     case 'RWSystem'
       args = {{{'RWLens', 0.5, 0, 0}, {@RWForvard, 0.1}}, F, 2};
+    case 'RWAngularSpectrum'
+      args = {0.1, F};
     otherwise
       args = {};
   end
