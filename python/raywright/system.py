@@ -12,7 +12,7 @@ def RWSystem(*args, **kwargs):
     result = _raywright.RWSystem(*args, **kwargs)
     if isinstance(result, tuple):
         field, power = result
-        return field, power[:, 0].copy()
+        return field, power[:, 0]
     return result
 
 

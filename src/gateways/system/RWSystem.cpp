@@ -1,4 +1,5 @@
 // [Fout,P] = RWSystem(steps,Fin,repeats)
+#include <cmath>
 #include <limits>
 
 #include "gateway.hpp"
@@ -13,7 +14,11 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const bool repeatsGiven = call.argumentsGiven() > REPEATS;
     long long repeats = 1;
+    if (!repeatsGiven && call.outputsRequested() > 1 && call.callerCountsOutputs())
+        throw rw::Error("P needs repeats: [Fout,P] = RWSystem(steps,Fin,repeats).");
     if (repeatsGiven) {
+        if (call.scalar(REPEATS) != std::trunc(call.scalar(REPEATS)))
+            throw rw::Error("Repeats must be a whole number.");
         repeats = call.whole(REPEATS);
         if (repeats < 1) throw rw::Error("Repeats must be at least 1.");
         if (repeats > std::numeric_limits<int>::max()) throw rw::Error("Repeats must be at most 2147483647.");
