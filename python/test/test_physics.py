@@ -248,6 +248,11 @@ def test_grid_reports_positions_and_the_frequencies_of_the_transform():
     S = np.abs(samples(rw.RWFieldFFT(1, F)))
     r, c = np.unravel_index(np.argmax(S), S.shape)
     assert np.allclose([G["fx"][c], G["fy"][r]], [-3 / size, 5 / size])  # phase -k (x tx + y ty)
+    for bad in (0.0, np.inf, np.nan):
+        Z = F.copy()
+        Z[0, n] = bad
+        with pytest.raises(rw.RaywrightError, match=r"^RWGrid: Grid size must be finite and not zero\.$"):
+            rw.RWGrid(Z)
 
 
 def test_pad_copies_samples_exactly_about_the_centre():
