@@ -63,7 +63,8 @@
 %   that would do does not fit, the report gives the largest that fits and the error
 %   it still leaves, and another route (RWForward onto a window that holds the light,
 %   or spherical coordinates for a beam converging to a focus: RWLensForvard(f, z, F)
-%   instead of RWLens, then RWConvert).
+%   instead of RWLens, then RWConvert; for the focal plane itself, RWFocalPlane(f,
+%   window, n, F) on the field before the lens).
 %
 %   How it is predicted. RWSampling propagates the samples on a grid twice as wide
 %   with zeros around them: where that light arrives on the field's grid is taken as
