@@ -9,11 +9,7 @@ NONLINEAR_STEPS = ("RWGain", "RWNormal", "RWSubPhase", "RWSubIntensity", "RWRand
 
 
 def RWSystem(*args, **kwargs):
-    result = _raywright.RWSystem(*args, **kwargs)
-    if isinstance(result, tuple):
-        field, power = result
-        return field, power[:, 0]
-    return result
+    return _raywright.RWSystem(*args, **kwargs)   # P comes as a 1-d array
 
 
 RWSystem.__doc__ = _raywright.RWSystem.__doc__.replace(

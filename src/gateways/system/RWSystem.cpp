@@ -27,7 +27,7 @@ void body(rw::Call& call) {
     const std::vector<rw::system::Step> steps = rw::system::readSteps(call, STEPS, in, repeats);
     // P comes with the repeats (a Python call with two arguments returns the field alone).
     double* power = repeatsGiven && call.outputsRequested() > 1
-                        ? call.newReal(POWER, std::size_t(repeats), 1)
+                        ? call.newVector(POWER, std::size_t(repeats))
                         : nullptr;
     rw::system::runSteps(steps, in, repeats, call, power);
 }
