@@ -64,6 +64,8 @@ COMMANDS = {
     "RWZernikeFit": (3, "expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
     "RWAngularSpectrum": (2, "expects two input arguments", "Fout = RWAngularSpectrum(z,Fin);", [1]),
+    "RWCircApertureArea": (4, "expects four input arguments", "Fout = RWCircApertureArea(R,x_shift,y_shift,Fin);",
+                           [1, 2, 3]),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.

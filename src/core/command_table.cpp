@@ -776,6 +776,21 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWCircApertureArea", 4, 1,
+     "expects four input arguments",
+     "expects one output argument",
+     scalarArgs({0, 1, 2}), false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWCircApertureArea weights each sample by its cell's area inside a circle.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWCircApertureArea(R,x_shift,y_shift,Fin);\n\n"
+     "\twith:\n"
+     "\tR    = radius of the aperture\n"
+     "\tx_shift, y_shift = position of its centre\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

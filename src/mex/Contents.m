@@ -12,6 +12,7 @@
 % Optical elements
 %   RWAxicon              - Passes a field through an axicon (a conical lens).
 %   RWCircAperture        - Cuts a field with a circular aperture.
+%   RWCircApertureArea    - Cuts a field with a circular aperture resolved below the sample spacing.
 %   RWCircScreen          - Blocks a field with a circular screen (an opaque disc).
 %   RWGain                - Passes a field through a thin saturable laser gain sheet.
 %   RWGaussAperture       - Multiplies a field by a Gaussian amplitude transmission.

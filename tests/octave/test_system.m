@@ -160,12 +160,10 @@
 %! for repeats = [2.5, 1e-300, NaN, -0.5]
 %!   rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, repeats), 'Repeats must be a whole number.');
 %! end
-%! try
-%!   [G, P] = RWSystem ({{'RWLens', 1, 0, 0}}, F);
-%!   error ('accepted');
-%! catch err
-%!   assert (rw_strip_message (err.message), 'P needs repeats: [Fout,P] = RWSystem(steps,Fin,repeats).');
-%! end
+%! ## [Fout, P] without repeats: P of the one run, as with repeats = 1.
+%! [G, P] = RWSystem ({{'RWLens', 1, 0, 0}}, F);
+%! [G1, P1] = RWSystem ({{'RWLens', 1, 0, 0}}, F, 1);
+%! assert (isequal (G, G1) && isequal (P, P1) && isequal (size (P), [1 1]));
 %! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, [1 2]), 'Input must be real scalar.');
 %! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, ones (3)), 'Input field is not a Raywright field.');
 %! ## A step that fails in the second repeat, on the grid the first one leaves: also

@@ -68,6 +68,7 @@
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
 %!    'RWAngularSpectrum',    @(F, n) {RWAngularSpectrum(2e-4, F)}
+%!    'RWCircApertureArea',   @(F, n) {RWCircApertureArea(0.003, 1e-4, -2e-4, F)}
 %!  };
 %!endfunction
 

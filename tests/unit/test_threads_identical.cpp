@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "commands/medium/steps.hpp"
+#include "commands/elements/area_aperture.hpp"
 #include "commands/propagation/angular_spectrum.hpp"
 #include "commands/propagation/convolution_step.hpp"
 #include "commands/propagation/direct_integration.hpp"
@@ -65,6 +66,8 @@ const std::vector<Case>& cases() {
              rw::propagateSteps(0.002, 3, rw::SampleSource(index.data()), in, out);
          }},
         {"RWAngularSpectrum", same, [](const FieldIn& in, FieldOut& out) { rw::angularSpectrum(2e-4, in, out); }},
+        {"RWCircApertureArea", same,
+         [](const FieldIn& in, FieldOut& out) { rw::circularApertureByArea(in, 0.003, 1e-4, -2e-4, out); }},
     };
     return table;
 }

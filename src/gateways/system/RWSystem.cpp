@@ -14,8 +14,6 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const bool repeatsGiven = call.argumentsGiven() > REPEATS;
     long long repeats = 1;
-    if (!repeatsGiven && call.outputsRequested() > 1 && call.callerCountsOutputs())
-        throw rw::Error("P needs repeats: [Fout,P] = RWSystem(steps,Fin,repeats).");
     if (repeatsGiven) {
         if (call.scalar(REPEATS) != std::trunc(call.scalar(REPEATS)))
             throw rw::Error("Repeats must be a whole number.");
@@ -25,8 +23,9 @@ void body(rw::Call& call) {
     }
     const rw::FieldIn in = call.fieldAsStored(FIN);
     const std::vector<rw::system::Step> steps = rw::system::readSteps(call, STEPS, in, repeats);
-    // P comes with the repeats (a Python call with two arguments returns the field alone).
-    double* power = repeatsGiven && call.outputsRequested() > 1
+    // P comes with the repeats, or in Octave whenever it is asked for (the power after the
+    // one run); a Python call with two arguments returns the field alone.
+    double* power = (repeatsGiven || call.callerCountsOutputs()) && call.outputsRequested() > 1
                         ? call.newVector(POWER, std::size_t(repeats))
                         : nullptr;
     rw::system::runSteps(steps, in, repeats, call, power);

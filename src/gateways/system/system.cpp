@@ -23,7 +23,7 @@ constexpr const char* kStepCommands[] = {
     "RWConvert", "RWSubIntensity", "RWInterpol", "RWCircScreen", "RWRandomIntensity", "RWTilt",
     "RWForward", "RWSuperGaussAperture", "RWNormal", "RWGaussHermite", "RWMultIntensity",
     "RWRectAperture", "RWZernikeSeries", "RWPad",
-    "RWAngularSpectrum",
+    "RWAngularSpectrum", "RWCircApertureArea",
 };
 
 bool isStepCommand(const std::string& name) {
