@@ -190,7 +190,9 @@
 %!                                      '--no-window-system %s & child=$!; sleep 3; kill -INT $child; wait $child) 2>&1'], ...
 %!                                     octave, script));
 %! delete (script);
-%! assert (status, 0, output);
-%! assert (! isempty (strfind (output, 'message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged.')), output);
+%! ## (assert's message must not be empty: error ('') raises nothing)
+%! assert (status == 0, 'status %d: [%s]', status, output);
+%! assert (! isempty (strfind (output, 'message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged.')), ...
+%!         'no interruption: [%s]', output);
 %! seconds = sscanf (output(strfind (output, 'after') + 6:end), '%f');
-%! assert (! isempty (strfind (output, 'unchanged 1')) && seconds < 10, output);
+%! assert (! isempty (strfind (output, 'unchanged 1')) && seconds < 10, 'late: [%s]', output);

@@ -43,6 +43,8 @@
 %! ## ans of the whole result).
 %! for task = {'task_psf_mtf (256)', 'task_resonator_mode (64)'}
 %!   printed = evalc (task{1});
+%!   assert (! isempty (strfind (printed, 'round trip')) || ! isempty (strfind (printed, 'Strehl')), ...
+%!           'no summary: [%s]', printed);
 %!   assert (numel (strsplit (strtrim (printed), "\n")) <= 3, printed);
 %!   assert (isempty (strfind (printed, 'ans')), printed);
 %! end
