@@ -236,9 +236,12 @@ except KeyboardInterrupt as e:
     print("message:", e)
 print("unchanged", (F == keep).all(), "after %.1f s" % (time.time() - started))
 """], stdout=subprocess.PIPE, text=True, env=dict(os.environ))
-    assert child.stdout.readline() == "ready\n"
-    time.sleep(1.5)
-    child.send_signal(signal.SIGINT)
-    out, _ = child.communicate(timeout=60)
+    try:
+        assert child.stdout.readline() == "ready\n"
+        time.sleep(1.5)
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=60)
+    finally:
+        child.kill()  # a run that was not interrupted must not outlive the test
     assert "message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged." in out, out
     assert "unchanged True" in out and float(out.split("after ")[1].split()[0]) < 10, out
