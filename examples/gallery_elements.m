@@ -18,7 +18,7 @@ function gallery_elements (output_dir)
   phase(RWIntensity (0, lens) == 0) = -4;           % below the scale: the map's white entry
   set (h, 'cdata', phase);
   set (gca, 'clim', [-pi - 2 * pi / 256, pi]);
-  title ('wrapped phase of a lens f = 2 m centred at x = 1 mm, behind a hole of r = 4.5 mm (white: no light)');
+  title ('wrapped phase of a lens f = 2 m centred at x = 1 mm\nbehind a hole of r = 4.5 mm (white: no light)');   % gnuplot breaks at \n
   rw_save_figure (fig, output_dir, 'elements_lens_phase');
 
   % A random phase screen: the same seed gives the same screen on every machine.
