@@ -1,7 +1,7 @@
 # Raywright: `make demo` draws the example pictures, `make test` runs every test.
 BUILD ?= build
 JOBS ?= $(shell nproc)
-OCTAVE_RUN = octave --no-gui --norc --quiet --no-window-system
+OCTAVE_RUN = octave --no-gui --norc --quiet --no-history --no-window-system
 
 .PHONY: deps build test demo docs bench package sanitize-test tsan-test valgrind clean
 

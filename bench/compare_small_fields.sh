@@ -11,7 +11,7 @@ trap 'rm -rf "$out"' EXIT
 for round in 1 2 3; do
   for side in first second; do
     dir=$first; [[ $side == second ]] && dir=$second
-    octave --no-gui --norc --quiet --no-window-system "$here/octave/small_fields_times.m" "$dir" 2>/dev/null |
+    octave --no-gui --norc --quiet --no-history --no-window-system "$here/octave/small_fields_times.m" "$dir" 2>/dev/null |
       grep -E '^RW' > "$out/$side.$round"
   done
 done

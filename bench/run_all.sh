@@ -48,7 +48,7 @@ if [[ $mode != --report ]]; then
   done
   for script in "$here"/octave/bench_*.m; do
     [[ -f "$script" ]] &&
-      run "$(basename "$script" .m)" octave --no-gui --norc --quiet --no-window-system "$script" "$build/mex"
+      run "$(basename "$script" .m)" octave --no-gui --norc --quiet --no-history --no-window-system "$script" "$build/mex"
   done
   for script in "$here"/python/bench_*.py; do
     [[ -f "$script" ]] &&
@@ -115,7 +115,7 @@ propagator_tables() {
 }
 
 cpu=$(awk -F': *' '/^model name/ { print $2; exit }' /proc/cpuinfo)
-octave_version=$(octave --no-gui --norc --quiet --no-window-system --eval 'printf ("%s", version ())' 2>/dev/null | tail -n 1)
+octave_version=$(octave --no-gui --norc --quiet --no-history --no-window-system --eval 'printf ("%s", version ())' 2>/dev/null | tail -n 1)
 commit=$(cat "$results/commit.txt" 2>/dev/null || echo unknown)
 
 {

@@ -54,11 +54,11 @@ function gallery_convolution (output_dir)
   airy(n_out / 2 + 1) = 1;
   I = RWIntensity (1, far)(n_out / 2 + 1, :);
   rw_plot_against (xo * 1e3, I, airy, 'RWForward', 'Airy [2 J_1(v)/v]^2');
-  set (gca, 'yscale', 'log', 'ylim', [1e-5 1.5], 'xlim', [-10 10]);
+  set (gca, 'yscale', 'log', 'ylim', [1e-5 1e4], 'ytick', 10 .^ (-5:0), 'xlim', [-10 10]);   % room for the legend
   hold on;
   plot (1.22 * lambda * z / D_grid * 1e3 * [1 1], [1e-5 1.5], ':k', 'displayname', '1.22 \lambda z / D');
   hold off;
-  legend ('location', 'south');
+  legend ('location', 'northeast');
   xlabel ('x [mm]');
   ylabel ('intensity / peak');
   title ('profile along x through the centre');

@@ -17,12 +17,12 @@ function gallery_diffraction (output_dir)
   airy(n / 2 + 1) = 1;
   inside = abs (x) <= 1.5e-3;
   rw_plot_against (x(inside) * 1e3, I(inside), airy(inside), 'RWForvard', 'Airy [2 J_1(v)/v]^2');
-  set (gca, 'yscale', 'log', 'ylim', [1e-5 1.5]);
+  set (gca, 'yscale', 'log', 'ylim', [1e-5 1e4], 'ytick', 10 .^ (-5:0));   % room for the legend
   first_zero = 1.22 * lambda * f / (2 * R);
   hold on;
   plot (first_zero * 1e3 * [1 1], [1e-5 1.5], ':k', 'displayname', '1.22 \lambda f / D');
   hold off;
-  legend ('location', 'south');
+  legend ('location', 'northeast');
   xlabel ('x [mm]');
   ylabel ('intensity / peak');
   title ('profile along x through the centre');

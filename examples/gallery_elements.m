@@ -11,8 +11,14 @@ function gallery_elements (output_dir)
   rw_save_figure (fig, output_dir, 'elements_rectangle_and_circle');
 
   fig = rw_figure (720, 600);
-  RWShow (RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F)), 'phase');
-  title ('wrapped phase of a lens f = 2 m centred at x = 1 mm, behind a hole of r = 4.5 mm');
+  set (fig, 'colormap', [1 1 1; viridis(256)]);    % white where no light passes
+  lens = RWLens (2, 0.001, 0, RWCircAperture (0.0045, 0, 0, F));
+  h = RWShow (lens, 'phase');
+  phase = get (h, 'cdata');
+  phase(RWIntensity (0, lens) == 0) = -4;           % below the scale: the map's white entry
+  set (h, 'cdata', phase);
+  set (gca, 'clim', [-pi - 2 * pi / 256, pi]);
+  title ('wrapped phase of a lens f = 2 m centred at x = 1 mm\nbehind a hole of r = 4.5 mm (white: no light)');   % gnuplot breaks at \n
   rw_save_figure (fig, output_dir, 'elements_lens_phase');
 
   % A random phase screen: the same seed gives the same screen on every machine.

@@ -13,17 +13,10 @@ function gallery_focal_window (output_dir)
   coarse = RWForvard (f, F);
 
   fig = rw_figure (1000, 440);
-  subplot (1, 2, 1);
   x = ((0:n-1) - n / 2) * window / (n - 1);
   I = abs (zoom(:, 1:n)) .^ 2;
-  imagesc (x * 1e3, x * 1e3, log10 (max (I / max (I(:)), 1e-5)));
-  axis image xy;
-  bar = colorbar ();
-  ylabel (bar, 'log_{10} intensity / peak');
-  xlabel ('x [mm]');
-  ylabel ('y [mm]');
-  title (sprintf ('RWForward onto %d x %d samples, %.0f \\mum apart', n, n, window / (n - 1) * 1e6));
-
+  % The log-scaled profile is drawn first: drawn after the colour bar, gnuplot warns that
+  % it "could not confirm linked axis inverse mapping function".
   subplot (1, 2, 2);
   r = x(n / 2 + 1:end);
   v = pi * D * r / (lambda * f);
@@ -45,6 +38,16 @@ function gallery_focal_window (output_dir)
   xlabel ('r [mm]');
   ylabel ('intensity / peak');
   title ('profile along x from the centre');
+
+  subplot (1, 2, 1);
+  imagesc (x * 1e3, x * 1e3, log10 (max (I / max (I(:)), 1e-5)));
+  axis image xy;
+  bar = colorbar ();
+  title (bar, 'log_{10} intensity / peak');
+  xlabel ('x [mm]');
+  ylabel ('y [mm]');
+  title (sprintf ('RWForward, %d^2 samples %.0f \\mum apart', n, window / (n - 1) * 1e6));
+
   rw_save_figure (fig, output_dir, 'focal_window_airy', ...
                   sprintf ('the focus of f = 1 m behind a hole of D = 2.5 mm on a window of its own (from N = %d)', N));
 end

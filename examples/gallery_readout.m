@@ -24,7 +24,9 @@ function gallery_readout (output_dir)
   plot (x * 1e3, wrapped(centre, :), '-', 'color', [0.6 0.6 0.6], 'linewidth', 1, 'displayname', 'wrapped');
   hold on;
   rw_plot_against (x * 1e3, cut, lens, 'unwrapped', '-\pi x^2 / (\lambda f)');
-  legend ('location', 'south');
+  lowest = min (min (cut), min (lens));
+  set (gca, 'ylim', [lowest, 4 - 0.5 * lowest]);    % room for the legend above the curves
+  legend ('location', 'north');
   xlabel ('x [mm]');
   title ('phase [rad] along x through the centre');
   rw_save_figure (fig, output_dir, 'readout_wrapped_unwrapped_phase', ...

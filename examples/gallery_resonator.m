@@ -8,7 +8,9 @@ function gallery_resonator (output_dir)
   % loss: the steady state. Then the first four modes of the same resonator with square
   % mirrors and without the gain sheet, and their losses per round trip, from RWModes.
   lambda = 1e-6; size = 0.008; n = 256;
-  L = 1; Rm = 4; a = 1.5e-3;
+  % Apertures of 1.7 mode radii (w = 0.69 mm on the mirrors): wider ones let the
+  % saturated gain hold several modes at once, which beat for thousands of trips.
+  L = 1; Rm = 4; a = 1.2e-3;
   Isat = 0.05; gain = 0.5; Lg = 1; R = 0.9;
   % A poor start: a weak spot off the axis, tilted and aberrated.
   F = RWGaussAperture (1e-3, 6e-4, -4e-4, 0.01, RWBegin (size, lambda, n));
@@ -16,12 +18,15 @@ function gallery_resonator (output_dir)
   F = RWZernike (3, 1, a, 2, F);
   half = {{@RWCircAperture, a, 0, 0}, {@RWLens, Rm / 2, 0, 0}, {@RWForvard, L}};   % a mirror of radius Rm acts as a lens Rm/2
   trip = [half, half];
-  % Runs of 100 round trips until the power stops changing.
+  % Runs of 100 round trips until the power and the shape of the beam stop changing.
   power = [];
+  shape = RWIntensity (1, F);
   do
     [F, P] = RWSystem ([{{@RWGain, Isat, gain, Lg}}, trip, {{@RWIntAttenuator, R}}], F, 100);
     power = [power; P];
-  until (abs (P(end) / P(end - 50) - 1) < 1e-3 || numel (power) >= 1000)
+    [shape, before] = deal (RWIntensity (1, F), shape);
+  until ((abs (P(end) / P(end - 50) - 1) < 1e-3 && max (abs (shape(:) - before(:))) < 1e-3) ...
+         || numel (power) >= 3000)
   trips = numel (power);
 
   fig = rw_figure (1000, 440);

@@ -9,11 +9,12 @@ function gallery_zernike (output_dir)
 
   % Rows by radial order: tilts; astigmatism and defocus; coma and trefoil;
   % spherical aberration and its neighbours. A = 1 keeps every phase unwrapped.
-  terms = {1, -1, 'tilt y'; 1, 1, 'tilt x'; 2, -2, 'astigmatism'; 2, 0, 'defocus';
-           2, 2, 'astigmatism'; 3, -3, 'trefoil'; 3, -1, 'coma'; 3, 1, 'coma';
+  % RWZernike(n, m) varies as cos(|m| theta) for m <= 0 and as sin(m theta) for m > 0.
+  terms = {1, -1, 'tilt x'; 1, 1, 'tilt y'; 2, -2, 'astigmatism 0{\circ}'; 2, 0, 'defocus';
+           2, 2, 'astigmatism 45{\circ}'; 3, -3, 'trefoil'; 3, -1, 'coma x'; 3, 1, 'coma y';
            3, 3, 'trefoil'; 4, -2, '2nd astigmatism'; 4, 0, 'spherical'; 4, 2, '2nd astigmatism'};
   fig = rw_figure (1000, 760);
-  set (fig, 'colormap', [1 1 1; viridis(256)]);    % white outside the unit disc
+  set (fig, 'colormap', [1 1 1; viridis(256)]);    % white outside the disc
   for k = 1:rows (terms)
     subplot (3, 4, k);
     [h, bar] = RWShow (RWZernike (terms{k, 1}, terms{k, 2}, R, 1, F), 'phase');
@@ -28,7 +29,7 @@ function gallery_zernike (output_dir)
     end
   end
   rw_save_figure (fig, output_dir, 'gallery_zernike_terms', ...
-                  'RWZernike terms of amplitude 1 rad on the unit disc, radius 4.8 mm');
+                  'RWZernike terms of amplitude 1 rad on a disc of radius R = 4.8 mm (\rho = r / R)');
 
   % TEMnm, n down the rows (nodes across y), m along them (nodes across x).
   fig = rw_figure (900, 760);

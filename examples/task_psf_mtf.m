@@ -50,5 +50,6 @@ function r = task_psf_mtf (n)
             1e6 * interp1 (r.ee, radii, 0.8), 1e6 * interp1 (r.ee_ideal, radii, 0.8));
     printf ('MTF at 100 cycles/mm: %.3f along x, %.3f along y (ideal %.3f)\n', ...
             at (r.mtf_x, 1e5), at (r.mtf_y, 1e5), at (r.mtf_ideal, 1e5));
+    clear r;                             % the summary alone: a bare call shows no ans
   end
 end

@@ -24,5 +24,6 @@ function r = task_resonator_mode (n)
     printf ('losses per round trip: %s\n', sprintf ('%.4g ', r.loss));
     printf ('fundamental on the plane mirror: 4-sigma diameter %.3f mm (Gaussian mode 2 w0 = %.3f mm), M^2 %.3f\n', ...
             mean (r.d4sigma) * 1e3, 2 * r.w0 * 1e3, mean (r.m2));
+    clear r;                             % the summary alone: a bare call shows no ans
   end
 end

@@ -30,7 +30,7 @@ for round = 1:2
   for with = [false true]
     prefix = '';
     if (with) prefix = sprintf ('GLIBC_TUNABLES=%s ', setting); end
-    [status, text] = system (sprintf ('%s%s --norc --quiet %s', prefix, octave, child));
+    [status, text] = system (sprintf ('%s%s --norc --quiet --no-history %s', prefix, octave, child));
     values = sscanf (text, '%d %d %f', [3 Inf])';
     runs{with + 1} = [runs{with + 1}; values];
   end

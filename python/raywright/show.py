@@ -19,7 +19,7 @@ def show(F, mode="intensity", ax=None, unit="auto", crop=None, decades=4):
 
     F        a Raywright field (never changed)
     mode     'intensity' (maximum 1), 'log' (log10 of the intensity, down to -decades),
-             or 'phase' (radians)
+             or 'phase' (radians); 'intensity' is |F|^2 as RWIntensity(0, F) gives it
     ax       the matplotlib axes to draw in; a new figure when None
     unit     'auto' (default): the grid's unit taken as metres, shown in the unit in
              which the grid's side reads 1 to 1000 (m, mm, um or nm); 'm', 'mm', 'um'
@@ -46,7 +46,7 @@ def show(F, mode="intensity", ax=None, unit="auto", crop=None, decades=4):
     if crop is not None and not (isinstance(crop, (int, float)) and 0 < crop <= 1):
         raise RaywrightError("show: crop must be a fraction in (0, 1].")
     try:
-        picture = RWPhase(F) if mode == "phase" else RWIntensity(1, F)
+        picture = RWPhase(F) if mode == "phase" else RWIntensity(1 if mode == "log" else 0, F)
     except RaywrightError as e:
         raise RaywrightError("show: " + str(e).split(": ", 1)[1]) from None
     params = np.asarray(F)[:5, -1].real
@@ -73,11 +73,14 @@ def show(F, mode="intensity", ax=None, unit="auto", crop=None, decades=4):
 
     if ax is None:
         _, ax = plt.subplots()
-    image = ax.imshow(picture, origin="lower", extent=extent, cmap="twilight" if mode == "phase" else "inferno",
+    # The look of Octave's RWShow: viridis, the measure above the colour bar (clear of a
+    # neighbouring panel's y label), axes "x [mm]".
+    image = ax.imshow(picture, origin="lower", extent=extent, cmap="viridis",
                       vmin=-decades if mode == "log" else None, interpolation="nearest")
-    label = {"intensity": "intensity", "log": "log10 intensity", "phase": "phase (rad)"}[mode]
-    ax.figure.colorbar(image, ax=ax, label=label)
-    length = " (%s)" % unit if unit else ""
+    label = {"intensity": "intensity $|F|^2$", "log": "$\\log_{10}$ (intensity / peak)", "phase": "phase [rad]"}[mode]
+    bar = ax.figure.colorbar(image, ax=ax)
+    bar.ax.set_title(label, fontsize="medium")
+    length = " [%s]" % ("\u00b5m" if unit == "um" else unit) if unit else ""
     ax.set_xlabel("x" + length)
     ax.set_ylabel("y" + length)
     title = "size = %g, lambda = %g, N = %d" % (size, lam, n)

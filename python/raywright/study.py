@@ -2,9 +2,12 @@
 Dask cluster, with the results in task order and the same bits whichever engine runs them."""
 import concurrent.futures
 import functools
+import numbers
 import os
 import sys
 import time
+
+import numpy as np
 
 ENGINES = ("serial", "processes", "dask")
 
@@ -58,10 +61,15 @@ def study(fn, tasks, engine="serial", *, workers=None, client=None, threads=None
         raise ValueError("study: threads must be a whole number of 1 or more")
     if client is not None and engine != "dask":
         raise ValueError("study: a client serves the engine \"dask\" only")
+    if client is not None and not isinstance(client, str) and not callable(getattr(client, "map", None)):
+        raise ValueError("study: client must be a distributed.Client or a scheduler's address "
+                         "(\"tcp://host:8786\"), not %r" % (client,))
     if not (isinstance(progress, bool) or callable(progress)):
         raise ValueError("study: progress must be True, False or a callable(done, total, seconds_left)")
     if not callable(fn):
         raise TypeError("study: fn must be callable, called as fn(task)")
+    workers = None if workers is None else int(workers)
+    threads = None if threads is None else int(threads)
     tracker = _Progress(len(tasks), progress)
     try:
         if not tasks:
@@ -76,7 +84,8 @@ def study(fn, tasks, engine="serial", *, workers=None, client=None, threads=None
 
 
 def _whole(value):
-    return isinstance(value, int) and not isinstance(value, bool)
+    """An integer of any kind (int, NumPy's integers), not a bool."""
+    return isinstance(value, numbers.Integral) and not isinstance(value, (bool, np.bool_))
 
 
 def _serially(fn, tasks, threads, tracker):

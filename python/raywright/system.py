@@ -6,11 +6,7 @@ from . import _raywright
 
 
 def RWSystem(*args, **kwargs):
-    result = _raywright.RWSystem(*args, **kwargs)
-    if isinstance(result, tuple):
-        field, power = result
-        return field, power[:, 0].copy()
-    return result
+    return _raywright.RWSystem(*args, **kwargs)   # P comes as a 1-d array
 
 
 RWSystem.__doc__ = _raywright.RWSystem.__doc__.replace(

@@ -84,5 +84,7 @@ def good_args(name, n=16):
                                  np.array([[1e-7], [5e-8]]), 0.3, F],
         "RWSystem": [[(rw.RWLens, 0.5, 0, 0), ("RWForvard", 0.1)], F, 2],
         "RWModes": [[(rw.RWCircAperture, 0.003, 0, 0), (rw.RWForvard, 0.5)], F, 2],
+        "RWAngularSpectrum": [0.1, F],
+        "RWCircApertureArea": [0.003, 0.001, -0.0005, F],
     }
     return table[name]

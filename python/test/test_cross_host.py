@@ -98,7 +98,7 @@ def test_every_output_is_bit_identical_to_octave(tmp_path):
     in_dir.mkdir()
     out_dir.mkdir()
     write_inputs(str(in_dir), inputs)
-    subprocess.run([OCTAVE, "--no-gui", "--norc", "--quiet", "--no-window-system",
+    subprocess.run([OCTAVE, "--no-gui", "--norc", "--quiet", "--no-history", "--no-window-system",
                     os.path.join(HERE, "run_script.m"), SCRIPT, str(in_dir), str(out_dir), MEX_DIR],
                    check=True, timeout=600, stdin=subprocess.DEVNULL)
     octave = read_outputs(str(out_dir))

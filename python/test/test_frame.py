@@ -52,19 +52,21 @@ COMMANDS = {
     "RWGaussHermite": (5, "expects five input arguments", "Fout=RWGaussHermite(n,m,A,w0,Fin);", [1, 2, 3, 4]),
     "RWMultIntensity": (2, "expects two input arguments", "Fout = RWMultIntensity(Intens, Fin);", []),
     "RWRectAperture": (6, "expects six input arguments", "Fout=RWRectAperture(w,h,x_shift,y_shift,Phi,Fin);", [1, 2, 3, 4, 5]),
-    "RWSampling": (2, "RWSampling expects two input arguments and its options",
+    "RWSampling": (2, "expects two input arguments and its options",
                    "S = RWSampling(z,Fin[,'field'][,'periodic'][,'tol',t]);", [1]),
-    "RWGrid": (1, "RWGrid expects one input argument", "G = RWGrid(Fin);", []),
-    "RWPad": (2, "RWPad expects two input arguments", "Fout = RWPad(N2,Fin);", [1]),
-    "RWSpot": (1, "RWSpot expects one input argument", "S = RWSpot(Fin);", []),
-    "RWEncircledEnergy": (4, "RWEncircledEnergy expects one to four input arguments",
+    "RWGrid": (1, "expects one input argument", "G = RWGrid(Fin);", []),
+    "RWPad": (2, "expects two input arguments", "Fout = RWPad(N2,Fin);", [1]),
+    "RWSpot": (1, "expects one input argument", "S = RWSpot(Fin);", []),
+    "RWEncircledEnergy": (4, "expects one to four input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
-    "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
-    "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
-    "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
-    "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
-    "RWModes": (3, "RWModes expects three input arguments and its option",
-                "[V,g,trips] = RWModes(steps,F0,k[,'tol',t]);", []),
+    "RWMTF": (1, "expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
+    "RWZernikeSeries": (3, "expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
+    "RWZernikeFit": (3, "expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
+    "RWSystem": (3, "expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
+    "RWAngularSpectrum": (2, "expects two input arguments", "Fout = RWAngularSpectrum(z,Fin);", [1]),
+    "RWModes": (3, "expects three input arguments and its option", "[V,g,trips] = RWModes(steps,F0,k[,'tol',t]);", []),
+    "RWCircApertureArea": (4, "expects four input arguments", "Fout = RWCircApertureArea(R,x_shift,y_shift,Fin);",
+                           [1, 2, 3]),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.
@@ -95,6 +97,9 @@ def test_wrong_input_counts_raise_type_error_with_count_message_and_usage(name):
         text = str(caught.value)
         assert text.startswith(name + ": " + message), (count, text)
         assert text.endswith("usage: " + usage), text
+        # The host names the command; only the two of the forty whose own messages carry
+        # their name say it twice.
+        assert name not in text[len(name):].split("\n")[0] or name in ("RWFresnel", "RWSteps"), text
 
 
 @pytest.mark.parametrize("name", NAMES)

@@ -248,6 +248,11 @@ def test_grid_reports_positions_and_the_frequencies_of_the_transform():
     S = np.abs(samples(rw.RWFieldFFT(1, F)))
     r, c = np.unravel_index(np.argmax(S), S.shape)
     assert np.allclose([G["fx"][c], G["fy"][r]], [-3 / size, 5 / size])  # phase -k (x tx + y ty)
+    for bad in (0.0, np.inf, np.nan):
+        Z = F.copy()
+        Z[0, n] = bad
+        with pytest.raises(rw.RaywrightError, match=r"^RWGrid: Grid size must be finite and not zero\.$"):
+            rw.RWGrid(Z)
 
 
 def test_pad_copies_samples_exactly_about_the_centre():
@@ -285,3 +290,25 @@ def test_sampling_measures_hard_edges_and_finds_a_seam():
         S = rw.RWSampling(2 * d**2 / LAM, F, "periodic", "tol", 0.01)
         assert (S["judged_by"], S["seam"], S["forvard_ok"]) == ("measurement", not ok, ok)
         assert "wraps" not in S["forvard_reason"] or not ok
+
+
+def test_angular_spectrum_matches_the_rayleigh_sommerfeld_integral_where_fresnel_fails():
+    """A Gaussian of waist 0.8 wavelengths on lambda/4 samples, 12 wavelengths on: the
+    first Rayleigh-Sommerfeld integral summed directly over the samples, on the central
+    half of the centre row (clear of the light the periodic grid brings back)."""
+    n, z = 256, 12 * LAM
+    F = rw.RWGaussAperture(0.8 * LAM / np.sqrt(2), 0, 0, 1, rw.RWBegin(n * LAM / 4, LAM, n))
+    kept = F.copy()
+    x, y = coords(F)
+    dx, k = LAM / 4, 2 * np.pi / LAM
+    cols = np.arange(n // 4, 3 * n // 4)
+    U = np.empty(len(cols), complex)
+    for j, c in enumerate(cols):
+        r = np.sqrt((x[0, c] - x) ** 2 + y**2 + z**2)
+        U[j] = np.sum(samples(F) * z * (1 - 1j * k * r) * np.exp(1j * k * r) / (2 * np.pi * r**3)) * dx**2
+    exact = rw.RWAngularSpectrum(z, F)[n // 2, cols]
+    fresnel = rw.RWForvard(z, F)[n // 2, cols]
+    assert np.max(abs(exact - U)) / np.max(abs(U)) < 1e-3
+    assert np.max(abs(fresnel - U)) / np.max(abs(U)) > 0.1
+    np.testing.assert_array_equal(F, kept)
+    assert np.array_equal(rw.RWSystem([("RWAngularSpectrum", z)], F)[n // 2, cols], exact)

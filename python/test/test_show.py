@@ -17,13 +17,18 @@ def field():
 def test_image_data_are_the_read_outs_and_axes_the_grid(field):
     keep = field.copy()
     spacing = 0.01 / 64
-    for mode, expected in [("intensity", rw.RWIntensity(1, field)), ("phase", rw.RWPhase(field)),
+    for mode, expected in [("intensity", rw.RWIntensity(0, field)), ("phase", rw.RWPhase(field)),
                            ("log", np.log10(np.maximum(rw.RWIntensity(1, field), 1e-6)))]:
         image = rw.show(field, mode, unit=None, decades=6)
         assert np.array_equal(image.get_array(), expected)
         assert image.axes.get_xlim() == pytest.approx((-32.5 * spacing, 31.5 * spacing))
         assert image.axes.get_ylim() == pytest.approx((-32.5 * spacing, 31.5 * spacing))
         assert "N = 64" in image.axes.get_title() and "lambda = 1e-06" in image.axes.get_title()
+        # One look with Octave's RWShow: its colour map and the texts above its colour bars.
+        assert image.get_cmap().name == "viridis"
+        bar_title = image.colorbar.ax.get_title()
+        assert bar_title == {"intensity": "intensity $|F|^2$", "phase": "phase [rad]",
+                             "log": "$\\log_{10}$ (intensity / peak)"}[mode], bar_title
         plt.close(image.figure)
     assert np.array_equal(field, keep)
 
@@ -32,7 +37,7 @@ def test_an_inverted_grid_is_drawn_the_right_way_round(field):
     beyond = rw.RWLensForvard(0.5, 1.0, field)  # past the focus: negative size
     assert beyond[0, 64].real < 0
     image = rw.show(beyond)
-    assert np.array_equal(image.get_array(), rw.RWIntensity(1, beyond)[::-1, ::-1])
+    assert np.array_equal(image.get_array(), rw.RWIntensity(0, beyond)[::-1, ::-1])
     assert "inverted" in image.axes.get_title()
     lo, hi = image.axes.get_xlim()
     assert lo < hi
@@ -44,10 +49,10 @@ def test_defaults_are_those_of_rwshow(field):
     image = rw.show(field, "log")
     assert np.array_equal(image.get_array(), np.log10(np.maximum(rw.RWIntensity(1, field), 1e-4)))
     assert image.get_clim()[0] == -4
-    assert image.axes.get_xlabel() == "x (mm)"
+    assert image.axes.get_xlabel() == "x [mm]"
     assert image.axes.get_xlim() == pytest.approx((-32.5 * 0.01 / 64 * 1e3, 31.5 * 0.01 / 64 * 1e3))
     plt.close(image.figure)
-    for size, label in [(2.0, "x (m)"), (2e-5, "x (um)"), (3e-10, "x (nm)")]:
+    for size, label in [(2.0, "x [m]"), (2e-5, "x [\u00b5m]"), (3e-10, "x [nm]")]:
         image = rw.show(rw.RWBegin(size, 1e-6, 16))
         assert image.axes.get_xlabel() == label, size
         plt.close(image.figure)
@@ -59,7 +64,7 @@ def test_defaults_are_those_of_rwshow(field):
 def test_units_and_crop(field):
     image = rw.show(field, unit="mm", crop=0.5)
     assert image.get_array().shape == (32, 32)
-    assert image.axes.get_xlabel() == "x (mm)"
+    assert image.axes.get_xlabel() == "x [mm]"
     assert image.axes.get_xlim()[1] == pytest.approx((15 + 0.5) * 0.01 / 64 * 1e3)
     plt.close(image.figure)
 

@@ -166,7 +166,14 @@ def test_progress_by_callback_bar_or_nothing(monkeypatch, capsys):
     ((begin, [16]), {"client": "tcp://127.0.0.1:1"}, ValueError, "a client serves the engine \"dask\" only"),
     ((begin, [16]), {"progress": "yes"}, ValueError, "progress must be True, False or a callable"),
     (("begin", [16]), {}, TypeError, "fn must be callable"),
+    ((begin, [16]), {"engine": "dask", "client": 5}, ValueError,
+     r"client must be a distributed.Client or a scheduler's address \("),
+    ((begin, [16]), {"engine": "processes", "workers": np.bool_(True)}, ValueError, "workers must be a whole number"),
 ])
 def test_bad_arguments_fail_before_any_task(args, kwargs, error, text):
     with pytest.raises(error, match="^study: " + text):
         rw.study(*args, **kwargs)
+
+
+def test_whole_numbers_of_numpy_are_whole_numbers():
+    assert rw.study(abs, [-1, 2], engine="processes", workers=np.int64(2), threads=np.int32(1)) == [1, 2]

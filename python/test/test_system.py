@@ -81,6 +81,13 @@ def test_every_step_gives_the_bits_of_the_commands_one_by_one(kind):
     assert same_bits(rw.RWSystem(steps[:3], F), one_by_one(steps[:3], F, 1)[0])
 
 
+def RWLens_of_the_user(*args):
+    return args[-1]
+
+
+RWLens_of_the_user.__name__ = "RWLens"
+
+
 def test_refusals_name_the_step_and_come_before_any_step_runs():
     F = rw.RWBegin(0.01, 1e-6, 16)
     long = (rw.RWSteps, 0.01, 2e9, np.ones((16, 16)))  # would run for hours
@@ -97,6 +104,12 @@ def test_refusals_name_the_step_and_come_before_any_step_runs():
         ([("RWLensForvard", 1, 0.5), ("RWLens", 1, 0, 0)], "step 2 (RWLens): No spherical coordinates allowed. Use RWConvert first"),
         ([], "Steps must hold at least one step."),
         ("RWLens", "Steps must be a list of steps, each a tuple (command, arguments...)."),
+        (np.array([("RWLens", 1, 0, 0)], dtype=object),
+         "Steps must be a list of steps, each a tuple (command, arguments...), not a NumPy array."),
+        (np.array(5), "Steps must be a list of steps, each a tuple (command, arguments...), not a NumPy array."),
+        ([long, (RWLens_of_the_user, 1, 0, 0)],
+         "step 2: A step's function must be one of the toolbox's commands (raywright.RWLens or its name); "
+         f"{RWLens_of_the_user!r} is not."),
     ]
     for steps, message in cases:
         with pytest.raises(rw.RaywrightError) as caught:
@@ -104,6 +117,9 @@ def test_refusals_name_the_step_and_come_before_any_step_runs():
         assert str(caught.value) == "RWSystem: " + message
     with pytest.raises(rw.RaywrightError, match=r"^RWSystem: Repeats must be at least 1\.$"):
         rw.RWSystem([(rw.RWLens, 1, 0, 0)], F, 0)
+    for repeats in (2.5, float("nan"), 1e-300):
+        with pytest.raises(rw.RaywrightError, match=r"^RWSystem: Repeats must be a whole number\.$"):
+            rw.RWSystem([(rw.RWLens, 1, 0, 0)], F, repeats)
 
 
 def prolate(c, m=200):
@@ -293,3 +309,33 @@ def test_modes_under_a_memory_cap_say_so_and_the_interpreter_goes_on():
     assert done.returncode == 0, done.stderr
     assert "RWModes: Not enough memory." in done.stdout, done.stdout
     assert "SAME True" in done.stdout, done.stdout
+
+
+def test_ctrl_c_ends_a_long_run_between_steps_with_the_input_unchanged():
+    """SIGINT during 2e7 repeats (over a minute): KeyboardInterrupt within seconds, with
+    RWSystem's message, the input unchanged. Run in a child, whose main thread takes it."""
+    import signal
+    import subprocess
+    import sys
+    import time
+    child = subprocess.Popen([sys.executable, "-c", """
+import signal, time
+signal.signal(signal.SIGINT, signal.default_int_handler)  # a child of a shell may ignore it
+import raywright as rw
+F = rw.RWBegin(0.01, 1e-6, 16); keep = F.copy(); print("ready", flush=True); started = time.time()
+try:
+    rw.RWSystem([("RWForvard", 0.1), (rw.RWLens, 1, 0, 0)], F, 20000000)
+    print("ran to the end")
+except KeyboardInterrupt as e:
+    print("message:", e)
+print("unchanged", (F == keep).all(), "after %.1f s" % (time.time() - started))
+"""], stdout=subprocess.PIPE, text=True, env=dict(os.environ))
+    try:
+        assert child.stdout.readline() == "ready\n"
+        time.sleep(1.5)
+        child.send_signal(signal.SIGINT)
+        out, _ = child.communicate(timeout=60)
+    finally:
+        child.kill()  # a run that was not interrupted must not outlive the test
+    assert "message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged." in out, out
+    assert "unchanged True" in out and float(out.split("after ")[1].split()[0]) < 10, out

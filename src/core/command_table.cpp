@@ -625,8 +625,8 @@ const CommandInfo kCommands[] = {
      "****************************************************************************************************\n\n"},
     // Added beside the forty.
     {"RWSampling", 6, 1,
-     "RWSampling expects two input arguments and its options",
-     "RWSampling expects at most one output argument",
+     "expects two input arguments and its options",
+     "expects at most one output argument",
      scalarArgs({0}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -643,8 +643,8 @@ const CommandInfo kCommands[] = {
      "*****************************************************\n\n",
      true, 2},
     {"RWSpot", 1, 1,
-     "RWSpot expects one input argument",
-     "RWSpot expects at most one output argument",
+     "expects one input argument",
+     "expects at most one output argument",
      0, true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -657,8 +657,8 @@ const CommandInfo kCommands[] = {
      "*****************************************************\n\n",
      true},
     {"RWEncircledEnergy", 4, 2,
-     "RWEncircledEnergy expects one to four input arguments",
-     "RWEncircledEnergy expects one or two output arguments",
+     "expects one to four input arguments",
+     "expects one or two output arguments",
      scalarArgs({2, 3}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -673,8 +673,8 @@ const CommandInfo kCommands[] = {
      "*****************************************************\n\n",
      false, 1, 1},
     {"RWMTF", 1, 3,
-     "RWMTF expects one input argument",
-     "RWMTF expects one to three output arguments",
+     "expects one input argument",
+     "expects one to three output arguments",
      0, true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -689,8 +689,8 @@ const CommandInfo kCommands[] = {
      "*****************************************************\n\n",
      false, -1, 1},
     {"RWZernikeSeries", 3, 1,
-     "RWZernikeSeries expects three input arguments",
-     "RWZernikeSeries expects one output argument",
+     "expects three input arguments",
+     "expects one output argument",
      scalarArgs({1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -704,8 +704,8 @@ const CommandInfo kCommands[] = {
      "\tFout = output field\n"
      "*****************************************************\n\n"},
     {"RWZernikeFit", 3, 1,
-     "RWZernikeFit expects three input arguments",
-     "RWZernikeFit expects one output argument",
+     "expects three input arguments",
+     "expects one output argument",
      scalarArgs({0, 1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -719,8 +719,8 @@ const CommandInfo kCommands[] = {
      "\tc   = rms phase of Noll's terms j = 1 .. J in radians\n"
      "*****************************************************\n\n"},
     {"RWSystem", 3, 2,
-     "RWSystem expects two or three input arguments",
-     "RWSystem expects one or two output arguments",
+     "expects two or three input arguments",
+     "expects one or two output arguments",
      scalarArgs({2}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -736,8 +736,8 @@ const CommandInfo kCommands[] = {
      "*****************************************************\n\n",
      false, 2, 1},
     {"RWGrid", 1, 1,
-     "RWGrid expects one input argument",
-     "RWGrid expects one output argument",
+     "expects one input argument",
+     "expects one output argument",
      0, false,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -749,8 +749,8 @@ const CommandInfo kCommands[] = {
      "\tG   = sizes, spacings, positions x and y, frequencies fx and fy\n"
      "*****************************************************\n\n"},
     {"RWPad", 2, 1,
-     "RWPad expects two input arguments",
-     "RWPad expects one output argument",
+     "expects two input arguments",
+     "expects one output argument",
      scalarArgs({0}), false,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -763,8 +763,8 @@ const CommandInfo kCommands[] = {
      "\tFout = output field\n"
      "*****************************************************\n\n"},
     {"RWModes", 5, 3,
-     "RWModes expects three input arguments and its option",
-     "RWModes expects one to three output arguments",
+     "expects three input arguments and its option",
+     "expects one to three output arguments",
      0, true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
@@ -781,6 +781,35 @@ const CommandInfo kCommands[] = {
      "\ttrips = number of round trips applied\n"
      "*****************************************************\n\n",
      true, 3, 1},
+    {"RWAngularSpectrum", 2, 1,
+     "expects two input arguments",
+     "expects one output argument",
+     scalarArgs({0}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWAngularSpectrum propagates the field by the exact transfer function.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWAngularSpectrum(z,Fin);\n\n"
+     "\twith:\n"
+     "\tz    = propagation distance\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
+    {"RWCircApertureArea", 4, 1,
+     "expects four input arguments",
+     "expects one output argument",
+     scalarArgs({0, 1, 2}), false,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWCircApertureArea weights each sample by its cell's area inside a circle.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWCircApertureArea(R,x_shift,y_shift,Fin);\n\n"
+     "\twith:\n"
+     "\tR    = radius of the aperture\n"
+     "\tx_shift, y_shift = position of its centre\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -16,6 +16,9 @@
 
 namespace rw {
 
+// What a call interrupted between its steps ends with; its inputs are unchanged.
+inline constexpr const char* kInterrupted = "Interrupted (Ctrl-C) between steps; the input is unchanged.";
+
 // A read-only view of an array argument in column-major order.
 template <typename Element>
 struct ArrayView {
@@ -151,6 +154,13 @@ public:
     // The number of outputs the caller asked for (0 for a bare call where the command
     // accepts one).
     virtual int outputsRequested() const = 0;
+    // True where the caller names the outputs it wants (Octave's [a, b] = ...); false
+    // where every output the body makes is returned (Python), so that outputsRequested()
+    // is the table's count.
+    virtual bool callerCountsOutputs() const { return true; }
+    // Throws rw::Error(kInterrupted) when the user has asked the host to interrupt (Ctrl-C);
+    // long runs of many steps call it between steps. Hosts without the means do nothing.
+    virtual void checkInterrupt() const {}
 
     // Writes the parameter columns of the new fields; called by the host's runner.
     virtual void finish() = 0;

@@ -12,6 +12,7 @@
 % Optical elements
 %   RWAxicon              - Passes a field through an axicon (a conical lens).
 %   RWCircAperture        - Cuts a field with a circular aperture.
+%   RWCircApertureArea    - Cuts a field with a circular aperture resolved below the sample spacing.
 %   RWCircScreen          - Blocks a field with a circular screen (an opaque disc).
 %   RWGain                - Passes a field through a thin saturable laser gain sheet.
 %   RWGaussAperture       - Multiplies a field by a Gaussian amplitude transmission.
@@ -38,6 +39,7 @@
 %   RWFresnel             - Propagation by convolution with the cell-integrated Fresnel kernel.
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
+%   RWAngularSpectrum     - Propagates a field through free space by the exact transfer function.
 %
 % The grid
 %   RWGrid                - The grid of a field in physical units: positions, spacings, frequencies.

@@ -22,6 +22,13 @@ const int __mx_has_interleaved_complex__ = 1;
 }
 #endif
 
+#if defined(HAVE_OCTAVE)
+#include <csignal>
+// Set by Octave's signal handler when Ctrl-C arrives, cleared when the interpreter acts
+// on it (the MEX interface has no call for it; Octave exports the flag itself).
+extern volatile sig_atomic_t octave_signal_caught;
+#endif
+
 namespace rw::mex {
 namespace {
 
@@ -582,6 +589,14 @@ void Call::finish() {
     }
 #endif
 }
+
+#if defined(HAVE_OCTAVE)
+void Call::checkInterrupt() const {
+    if (octave_signal_caught) throw Error(kInterrupted);
+}
+#else
+void Call::checkInterrupt() const {}
+#endif
 
 void runGateway(const char* name, int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[],
                 GatewayBody body) {

@@ -51,6 +51,8 @@ public:
     const CommandInfo& info() const { return info_; }
     const mxArray* arg(int i) const { return prhs_[i]; }
     int outputsRequested() const { return nlhs_; }
+    // Octave's own flag for a caught signal (Ctrl-C), left set for the interpreter.
+    void checkInterrupt() const;
 
     // Value of a scalar argument: the real part of its first element, 0 for an empty
     // array. Arguments outside the scalar check are read the same way; a non-numeric

@@ -82,6 +82,10 @@ py::object runCommand(const CommandInfo& info, GatewayBody body, const py::args&
     } catch (const std::length_error&) {
         failure = "Not enough memory for arrays of this size.";
     }
+    if (failure == kInterrupted) {
+        PyErr_SetString(PyExc_KeyboardInterrupt, (std::string(info.name) + ": " + failure).c_str());
+        throw py::error_already_set();
+    }
     if (!failure.empty()) raiseFailure(info, failure);
     return call.results();
 }

@@ -474,6 +474,8 @@ void Call::finish() {
 void Call::forEachStep(int i, const StepVisitor& visit) {
     py::gil_scoped_acquire gil;
     const py::handle list = source_[std::size_t(i)];
+    if (PyArray_Check(list.ptr()))
+        throw Error("Steps must be a list of steps, each a tuple (command, arguments...), not a NumPy array.");
     if (PyUnicode_Check(list.ptr()) || PyBytes_Check(list.ptr()) || !PySequence_Check(list.ptr()))
         throw Error("Steps must be a list of steps, each a tuple (command, arguments...).");
     const py::sequence steps = py::reinterpret_borrow<py::sequence>(list);
@@ -491,6 +493,15 @@ void Call::forEachStep(int i, const StepVisitor& visit) {
             command = head.cast<std::string>();
         } else if (PyCallable_Check(head.ptr()) && py::hasattr(head, "__name__")) {
             command = py::str(head.attr("__name__")).cast<std::string>();
+            // The toolbox's own function of that name (the binding's, or the package's
+            // wrapper of it), not a callable merely named so.
+            auto isOwn = [&](const char* module) {
+                const py::module_ own = py::module_::import(module);
+                return py::hasattr(own, command.c_str()) && own.attr(command.c_str()).ptr() == head.ptr();
+            };
+            if (!isOwn("raywright._raywright") && !isOwn("raywright"))
+                throw Error(prefix + "A step's function must be one of the toolbox's commands (raywright." +
+                            command + " or its name); " + py::repr(head).cast<std::string>() + " is not.");
         } else {
             throw Error(prefix + "A step must start with a command or its name.");
         }
@@ -499,6 +510,18 @@ void Call::forEachStep(int i, const StepVisitor& visit) {
         Call arguments(info_, py::reinterpret_borrow<py::args>(rest));
         visit(int(s) + 1, command, arguments);
     }
+}
+
+void Call::checkInterrupt() const {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - lastInterruptCheck_ < std::chrono::milliseconds(20)) return;
+    lastInterruptCheck_ = now;
+    py::gil_scoped_acquire gil;
+    if (PyErr_CheckSignals() == 0) return;
+    // The handler's exception (KeyboardInterrupt for Ctrl-C) is raised again by the
+    // module's runner, with the call's message, once everything the call owns is gone.
+    PyErr_Clear();
+    throw Error(kInterrupted);
 }
 
 std::string Call::text(int i) const {

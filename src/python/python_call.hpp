@@ -6,6 +6,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <chrono>
 #include <cstddef>
 #include <deque>
 #include <string>
@@ -87,6 +88,9 @@ public:
     void print(const std::string& text) const override;
     // A Python call always returns its value: the count of the command's table row.
     int outputsRequested() const override { return info_.outputs; }
+    bool callerCountsOutputs() const override { return false; }
+    // Python's signal handlers run (under the GIL) at most every 20 ms of a long call.
+    void checkInterrupt() const override;
     void finish() override;
 
     // The outputs the body made (those it left unmade at the end are dropped): one object,
@@ -94,6 +98,7 @@ public:
     pybind11::object results();
 
 private:
+    mutable std::chrono::steady_clock::time_point lastInterruptCheck_ = std::chrono::steady_clock::now();
     struct Output {
         pybind11::object array;
         double value = 0.0;

@@ -24,7 +24,7 @@ if [[ ${LD_PRELOAD:-} == *libasan* ]]; then
   echo "skipped: sanitizer build (the servers' workers start without the preload)"
   exit $skip
 fi
-octave_run=(octave --no-gui --norc --quiet --no-window-system)
+octave_run=(octave --no-gui --norc --quiet --no-history --no-window-system)
 octave_cli=$(command -v octave-cli || true)
 pserver=""
 for candidate in /usr/libexec/octave-pserver "$(command -v octave-pserver || true)"; do

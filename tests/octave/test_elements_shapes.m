@@ -182,3 +182,27 @@
 %! assert (G(4, end), -2);
 %! ## The field check still comes first.
 %! rw_assert_error (@() RWLens (1, 0, 0, F(:, 1:16)), 'Input field is not a Raywright field.');
+
+%!test
+%! ## RWCircApertureArea against the Airy pattern [2 J1(v)/v]^2 of the true disc, within
+%! ## ten rings of the far field (RWFieldFFT), at the same N as RWCircAperture: several
+%! ## times closer (measured 3.8-10x), to the bounds of its help. Its samples wholly
+%! ## inside are RWCircAperture's, bit for bit; the input is unchanged.
+%! cases = [256 10.3 1.5e-3; 512 20.3 4e-4; 1024 40.3 1e-4; 512 19.77 4e-4];
+%! for k = 1:rows (cases)
+%!   n = cases(k, 1); R = cases(k, 2);
+%!   F = RWBegin (n, 1e-6, n);              # spacing 1
+%!   kept = F + 0;
+%!   v = pi * 2 * R * ((0:n-1) - n/2) / n;
+%!   airy = (2 * besselj (1, v) ./ v) .^ 2; airy(n/2 + 1) = 1;
+%!   rings = abs (v) < 33;
+%!   hard = RWIntensity (1, RWFieldFFT (1, RWCircAperture (R, 0, 0, F)))(n/2 + 1, rings);
+%!   A = RWCircApertureArea (R, 0, 0, F);
+%!   area = RWIntensity (1, RWFieldFFT (1, A))(n/2 + 1, rings);
+%!   e_hard = max (abs (hard - airy(rings))); e_area = max (abs (area - airy(rings)));
+%!   assert (e_area < cases(k, 3) && e_area < e_hard / 3, sprintf ('N %d: %g against %g', n, e_area, e_hard));
+%!   assert (isequal (F, kept));
+%!   whole = A(:, 1:n) == 1;
+%!   assert (nnz (whole) > 0 && isequal (RWCircAperture (R, 0, 0, F)(:, 1:n)(whole), A(:, 1:n)(whole)));
+%!   assert (sum (sum (real (A(:, 1:n)))), pi * R^2, 1e-9 * pi * R^2);
+%! end

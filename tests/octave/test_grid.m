@@ -120,3 +120,7 @@
 %! end
 %! rw_assert_error (@() RWGrid (F(:, 1:16)), 'Input field is not a Raywright field.');
 %! rw_assert_error (@() RWGrid ('abc'), 'Input field is not a Raywright field.');
+%! for size = [0, Inf, NaN]
+%!   Z = F; Z(1, end) = size;
+%!   rw_assert_error (@() RWGrid (Z), 'Grid size must be finite and not zero.');
+%! end

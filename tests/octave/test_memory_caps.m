@@ -22,7 +22,7 @@
 %!    if (! isempty (settings{k}))
 %!      env = ['env RAYWRIGHT_THREADS=' settings{k}];
 %!    end
-%!    jobs = [jobs sprintf('(%s timeout -s KILL 300 %s --no-gui --norc --quiet --no-window-system %s > %s 2>&1; echo "EXIT $?" >> %s) & ', ...
+%!    jobs = [jobs sprintf('(%s timeout -s KILL 300 %s --no-gui --norc --quiet --no-history --no-window-system %s > %s 2>&1; echo "EXIT $?" >> %s) & ', ...
 %!            env, octave, file, outs{k}, outs{k})];
 %!  end
 %!  system (['bash -c ''' jobs 'wait''']);

@@ -134,3 +134,28 @@
 %! printed = evalc ('RWSpot (F)');
 %! assert (! isempty (regexp (printed, '^RWSpot: power [0-9.e-]+, peak intensity', 'once')), printed);
 %! assert (! isempty (regexp (printed, 'M\^2 +x 3, y 1\n', 'once')), printed);
+
+%!test
+%! ## Samples so large that their squares overflow (1e200) or so small that they underflow
+%! ## (1e-170) give the metrics of the same field near 1: ratios unchanged, RWSpot's power
+%! ## and peak in the samples' own scale (beyond doubles for 1e200: Inf). NaN curvature
+%! ## is refused by name.
+%! F = RWGaussHermite (1, 0, 1, 7e-4, RWTilt (1e-4, 0, RWBegin (0.01, 1e-6, 64)));
+%! for scale = [1e200, 1e-170]
+%!   G = F; G(:, 1:64) = F(:, 1:64) * scale;
+%!   s = RWSpot (G); s1 = RWSpot (F);
+%!   for f = {'centroid', 'd4sigma', 'm2'}
+%!     assert (s.(f{1}), s1.(f{1}), 1e-12 * max (abs (s1.(f{1}))) + 1e-15);
+%!   end
+%!   if (scale > 1)
+%!     assert ([s.power, s.peak], [Inf, Inf]);
+%!   else
+%!     assert (s.peak, s1.peak * scale^2, 1e-12 * s1.peak * scale^2);
+%!   end
+%!   assert (RWEncircledEnergy (G, [1e-4 5e-4 1e-3]), RWEncircledEnergy (F, [1e-4 5e-4 1e-3]), 1e-12);
+%!   assert (RWMTF (G), RWMTF (F), 1e-12);
+%! end
+%! S = F; S(4, end) = NaN;
+%! for cmd = {@RWSpot, @RWEncircledEnergy, @RWMTF}
+%!   rw_assert_error (@() cmd{1} (S), 'Curvature must be finite.');
+%! end

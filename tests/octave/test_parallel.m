@@ -164,6 +164,48 @@
 %! RWStudy ('stop');
 %! assert (isempty (worker_processes ()));
 
+%!function [pid, session] = pid_and_session (stat)
+%!  ## The process id and session id of a line of /proc/PID/stat.
+%!  pid = sscanf (stat, '%d', 1);
+%!  fields = strsplit (strtrim (stat(find (stat == ')', 1, 'last') + 1:end)), ' ');
+%!  session = str2double (fields{4});
+%!endfunction
+
+%!test
+%! ## The workers run in a session of their own (the terminal's Ctrl-C does not reach
+%! ## them); a kept worker that has ended between sweeps, killed or interrupted, is
+%! ## replaced and the sweep gives every result.
+%! assert (RWStudy (@(k) k, num2cell (1:4), 'workers', 2, 'progress', false), num2cell (1:4));
+%! [~, own] = pid_and_session (fileread ('/proc/self/stat'));
+%! kids = worker_processes ();
+%! assert (numel (kids), 2);
+%! for k = 1:2
+%!   [~, session] = pid_and_session (kids{k});
+%!   assert (session != own);
+%! end
+%! for signal = [9 2]
+%!   pid = pid_and_session (worker_processes (){1});
+%!   kill (pid, signal);
+%!   assert (RWStudy (@(k) 2 * k, num2cell (1:8), 'workers', 2, 'progress', false), num2cell (2:2:16));
+%! end
+%! RWStudy ('stop');
+
+%!test
+%! ## Tasks whose results break the pipe to the client are reported for what they did,
+%! ## and no worker stays behind.
+%! cases = {@(k) containers.Map(),        'RWStudy: task 1 of 3 failed: its result cannot be sent back: it holds a value of class containers.Map'
+%!          @(k) {1, containers.Map()},   'RWStudy: task 1 of 3 failed: its result cannot be sent back: it holds a value of class containers.Map'
+%!          @(k) system('echo x'),        'RWStudy: task 1 of 3 wrote to the worker''s standard output'};
+%! for c = cases.'
+%!   try
+%!     RWStudy (c{1}, {1, 2, 3}, 'workers', 1, 'progress', false);
+%!     error ('test_parallel: the sweep did not fail');
+%!   catch err
+%!     assert (strncmp (err.message, c{2}, numel (c{2})), err.message);
+%!   end
+%!   assert (isempty (worker_processes ()));
+%! end
+
 %!function fputs_file (name, text)
 %!  fid = fopen (name, 'w');
 %!  fputs (fid, text);
@@ -244,6 +286,7 @@
 %!          {ran, {1}, 'cluster', 5},            '''cluster'' must be pconnect connections or a cell array of host names'; ...
 %!          {ran, {1}, 'cluster', {}},           '''cluster'' must be'; ...
 %!          {ran, {1}, 'progress', 'yes'},       '''progress'' must be true or false'; ...
+%!          {ran, {1}, 'progress', NaN},         '''progress'' must be true or false'; ...
 %!          {ran, {1}, 'connect', 1},            '''connect'' must be a struct'; ...
 %!          {ran, {1}, 'workers', 2, 'cluster', {'a'}}, 'give either ''workers'' or ''cluster'''};
 %! for k = 1:rows (cases)
@@ -256,18 +299,19 @@
 %!     assert (strncmp (err.message, ['RWStudy: ' cases{k, 2}], 9 + numel (cases{k, 2})), ...
 %!             sprintf ('case %d: %s', k, err.message));
 %!   end
-%!   assert (isequal (args, keep));
+%!   assert (isequaln (args, keep));
 %! end
 
 %!test
-%! ## A long sweep shows the tasks done and the time left on one line, updated in place
-%! ## (carriage returns), and ends it; 'progress', false shows nothing.
+%! ## A long sweep shows the tasks done and the time left; here, where the output is not a
+%! ## terminal (as in a log), as lines of their own without carriage returns, then the
+%! ## last line at the end; 'progress', false shows nothing.
 %! slow = @(k) system ('sleep 0.45') + k;
 %! printed = evalc ('r = RWStudy (slow, num2cell (1:6));');
 %! assert (r, num2cell (1:6));
-%! assert (! isempty (regexp (printed, '^\rRWStudy: [1-6]/6 tasks done, \d+ s left', 'once')), printed);
-%! assert (! isempty (regexp (printed, '\rRWStudy: 6/6 tasks done in \d+ s *\n$', 'once')), printed);
-%! assert (sum (printed == "\n"), 1);
+%! assert (! isempty (regexp (printed, '^RWStudy: [1-6]/6 tasks done, \d+ s left\n', 'once')), printed);
+%! assert (! isempty (regexp (printed, '\nRWStudy: 6/6 tasks done in \d+ s\n$', 'once')), printed);
+%! assert (! any (printed == "\r"), printed);
 %! printed = evalc ('r = RWStudy (slow, num2cell (1:10), ''workers'', 2, ''progress'', false);');
 %! assert (r, num2cell (1:10));
 %! assert (printed, '');

@@ -209,3 +209,42 @@
 %! assert (RWFresnel (0.3, F), RWFresnel (0.3, F));
 %! assert (fftw ('threads'), 4);
 %! fftw ('threads', saved);
+
+%!function U = rayleigh_sommerfeld_row (F, z, cols)
+%!  ## The first Rayleigh-Sommerfeld integral, summed directly over the samples, at the
+%!  ## centre row and the given columns (from 1): exact at any angle.
+%!  n = rows (F); dx = real (F(1, end)) / n; k = 2 * pi / real (F(2, end));
+%!  [x, y] = meshgrid (((1:n) - 1 - n/2) * dx);
+%!  U0 = F(:, 1:n);
+%!  U = zeros (1, numel (cols));
+%!  for j = 1:numel (cols)
+%!    r = sqrt ((x(1, cols(j)) - x).^2 + y.^2 + z^2);
+%!    U(j) = sum (sum (U0 .* z .* (1 - 1i * k * r) .* exp (1i * k * r) ./ (2 * pi * r.^3))) * dx^2;
+%!  end
+%!endfunction
+
+%!test
+%! ## RWAngularSpectrum against the Rayleigh-Sommerfeld integral: a Gaussian of waist
+%! ## 0.8 wavelengths on lambda/4 samples, 12 wavelengths on, where RWForvard is 12% off;
+%! ## the central half of the row, clear of the light the periodic grid brings back.
+%! lambda = 1e-6; n = 256;
+%! F = RWGaussAperture (0.8 * lambda / sqrt (2), 0, 0, 1, RWBegin (n * lambda / 4, lambda, n));
+%! kept = F + 0;
+%! z = 12 * lambda; cols = n/4 + 1 : 3*n/4;
+%! U = rayleigh_sommerfeld_row (F, z, cols);
+%! G = RWAngularSpectrum (z, F);
+%! P = RWForvard (z, F);
+%! assert (max (abs (G(n/2 + 1, cols) - U)) / max (abs (U)) < 1e-3);
+%! assert (max (abs (P(n/2 + 1, cols) - U)) / max (abs (U)) > 0.1);
+%! assert (isequal (F, kept));
+%! assert (G(:, end), F(:, end));
+
+%!test
+%! ## A paraxial beam: the exact transfer function and the Fresnel one agree; backwards
+%! ## undoes forwards; the same bits as a step of RWSystem.
+%! F = RWGaussHermite (0, 0, 1, 2e-4, RWBegin (0.004, 1e-6, 128));
+%! G = RWAngularSpectrum (0.05, F);
+%! assert (max (max (abs (G(:, 1:128) - RWForvard (0.05, F)(:, 1:128)))) < 1e-4);
+%! back = RWAngularSpectrum (-0.05, G);
+%! assert (max (max (abs (back(:, 1:128) - F(:, 1:128)))) < 1e-12);
+%! assert (isequal (RWSystem ({{'RWAngularSpectrum', 0.05}}, F), G));

@@ -696,3 +696,11 @@
 %! assert (! S.forvard_ok);
 %! assert (S.suggested_memory_mib * 2^20 <= total / 2 + 1);
 %! assert (! isempty (strfind (S.suggestion, 'RWForward(')));
+
+%!test
+%! ## A beam converging to a focus: the advice names spherical coordinates and, for the
+%! ## focal plane itself, RWFocalPlane on the field before the lens.
+%! F = RWLens (0.05, 0, 0, RWCircAperture (0.004, 0, 0, RWBegin (0.01, 1e-6, 256)));
+%! S = RWSampling (0.05, F);
+%! assert (! isempty (strfind (S.suggestion, 'RWLensForvard(f, z, F)')), S.suggestion);
+%! assert (! isempty (strfind (S.suggestion, 'for the focal plane itself, RWFocalPlane(f, window, n, F) on the field before the lens')), S.suggestion);

@@ -124,7 +124,7 @@
 %!   assert (! isempty (strfind (heading, cases{k, 1})), heading);
 %!   [~, bar] = RWShow (F, cases{k, 1});
 %!   assert (isequal (findobj (gcf, 'tag', 'colorbar'), bar));
-%!   assert (get (get (bar, 'ylabel'), 'string'), cases{k, 2});
+%!   assert (get (get (bar, 'title'), 'string'), cases{k, 2});
 %!   assert (get (get (gca, 'xlabel'), 'string'), 'x [mm]');
 %!   assert (get (get (gca, 'ylabel'), 'string'), 'y [mm]');
 %!   assert (get (gca, 'ydir'), 'normal');   # y upwards

@@ -106,7 +106,11 @@
 %!    'RWPad', {9, F}, 'N2 must be an even whole number of at least 8.'
 %!    'RWSampling', {0.1, F, 'tol', 2}, 'The tolerance after ''tol'' must be a real number between 0 and 1.'
 %!    'RWSampling', {0.1, F, 'fields'}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.'
-%!    'RWPad', {2e9, F}, '*'};
+%!    'RWPad', {2e9, F}, '*'
+%!    'RWAngularSpectrum', {0.1, S}, 'No spherical coordinates allowed. Use RWConvert first'
+%!    'RWAngularSpectrum', {Inf, F}, 'z must be finite.'
+%!    'RWCircApertureArea', {NaN, 0, 0, F}, 'R must be finite.'
+%!    'RWCircApertureArea', {0.001, Inf, 0, F}, 'x_shift and y_shift must be finite.'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'
@@ -178,7 +182,9 @@
 %!           soak_case('RWZernikeFit', {10, 0.004, G}, 1, ''), ...
 %!           soak_case('RWSystem', {{{'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, F, 3}, 2, ''), ...
 %!           soak_case('RWSystem', {{{'RWLensForvard', 1, 0.5}, {'RWForvard', 0.1}, {'RWLens', 1, 0, 0}}, G}, 1, ...
-%!                     'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first')];
+%!                     'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'), ...
+%!           soak_case('RWAngularSpectrum', {1e-4, F}, 1, ''), soak_case('RWAngularSpectrum', {-1e-4, G}, 1, ''), ...
+%!           soak_case('RWCircApertureArea', {0.003, 1e-4, 0, F}, 1, '')];
 %!  cases = cases(arrayfun (@(c) exist (c.name) == 3, cases));
 %!endfunction
 

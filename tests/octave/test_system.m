@@ -157,6 +157,13 @@
 %! end
 %! rw_assert_error (@() RWSystem (5, F), 'Steps must be a cell array of steps, each a cell {command, arguments...}.');
 %! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, 0), 'Repeats must be at least 1.');
+%! for repeats = [2.5, 1e-300, NaN, -0.5]
+%!   rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, repeats), 'Repeats must be a whole number.');
+%! end
+%! ## [Fout, P] without repeats: P of the one run, as with repeats = 1.
+%! [G, P] = RWSystem ({{'RWLens', 1, 0, 0}}, F);
+%! [G1, P1] = RWSystem ({{'RWLens', 1, 0, 0}}, F, 1);
+%! assert (isequal (G, G1) && isequal (P, P1) && isequal (size (P), [1 1]));
 %! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, F, [1 2]), 'Input must be real scalar.');
 %! rw_assert_error (@() RWSystem ({{'RWLens', 1, 0, 0}}, ones (3)), 'Input field is not a Raywright field.');
 %! ## A step that fails in the second repeat, on the grid the first one leaves: also
@@ -165,3 +172,27 @@
 %!                                 {'RWSteps', 0.01, 2e9, ones(20)}}, F, 2), ...
 %!                  'step 1 (RWMultPhase): Input phase array must be square and must have equal dimensions as the input field.');
 %! assert (isequal (bits (F), bits (keep)));
+
+%!test
+%! ## Ctrl-C (SIGINT) during a long run ends the call between two steps with a message of
+%! ## its own; the input is unchanged and Octave carries on. 2e7 repeats take about a
+%! ## minute: the child must end within seconds of the signal.
+%! script = [tempname() '.m'];
+%! fid = fopen (script, 'w');
+%! fprintf (fid, 'addpath (''%s'');\n', fileparts (which ('RWSystem')));
+%! fprintf (fid, 'F = RWBegin (0.01, 1e-6, 16); keep = F + 0; started = tic;\n');
+%! fprintf (fid, 'try, G = RWSystem ({{''RWForvard'', 0.1}, {''RWLens'', 1, 0, 0}}, F, 2e7); disp (''ran to the end'');\n');
+%! fprintf (fid, 'catch err, printf (''message: %%s\\n'', err.message); end\n');
+%! fprintf (fid, 'printf (''unchanged %%d after %%.1f s\\n'', isequal (F, keep), toc (started));\n');
+%! fclose (fid);
+%! octave = fullfile (OCTAVE_HOME, 'bin', 'octave-cli');
+%! [status, output] = system (sprintf (['(timeout -s KILL 120 %s --no-gui --norc --quiet --no-history ' ...
+%!                                      '--no-window-system %s & child=$!; sleep 3; kill -INT $child; wait $child) 2>&1'], ...
+%!                                     octave, script));
+%! delete (script);
+%! ## (assert's message must not be empty: error ('') raises nothing)
+%! assert (status == 0, 'status %d: [%s]', status, output);
+%! assert (! isempty (strfind (output, 'message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged.')), ...
+%!         'no interruption: [%s]', output);
+%! seconds = sscanf (output(strfind (output, 'after') + 6:end), '%f');
+%! assert (! isempty (strfind (output, 'unchanged 1')) && seconds < 10, 'late: [%s]', output);

@@ -37,3 +37,14 @@
 %! r = task_talbot (256);
 %! assert (r.talbot_error < 1e-12 && r.half_error < 1e-12);
 %! assert (r.forvard_ok && ! r.fresnel_ok);
+
+%!test
+%! ## Typed as the README shows them, the tasks print their summary and nothing else (no
+%! ## ans of the whole result).
+%! for task = {'task_psf_mtf (256)', 'task_resonator_mode (64)'}
+%!   printed = evalc (task{1});
+%!   assert (! isempty (strfind (printed, 'round trip')) || ! isempty (strfind (printed, 'Strehl')), ...
+%!           'no summary: [%s]', printed);
+%!   assert (numel (strsplit (strtrim (printed), "\n")) <= 3, printed);
+%!   assert (isempty (strfind (printed, 'ans')), printed);
+%! end

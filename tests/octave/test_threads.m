@@ -68,6 +68,8 @@
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
 %!    'RWModes',              @(F, n) nthargout (1:3, @RWModes, {{'RWCircAperture', 0.0008, 0, 0}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2, 'tol', 1e-3)
+%!    'RWAngularSpectrum',    @(F, n) {RWAngularSpectrum(2e-4, F)}
+%!    'RWCircApertureArea',   @(F, n) {RWCircApertureArea(0.003, 1e-4, -2e-4, F)}
 %!  };
 %!endfunction
 
@@ -117,7 +119,7 @@
 %!  if (as_string)
 %!    what = sprintf ('--eval "eval (fileread (''%s''))"', file);
 %!  end
-%!  [status, output] = system (sprintf ('timeout -s KILL 180 %s --no-gui --norc --quiet --no-window-system %s 2>&1', ...
+%!  [status, output] = system (sprintf ('timeout -s KILL 180 %s --no-gui --norc --quiet --no-history --no-window-system %s 2>&1', ...
 %!                                      octave, what));
 %!  if (status == 0)
 %!    delete (file);

@@ -17,7 +17,7 @@
 %! fclose (fid);
 %! octave = fullfile (OCTAVE_HOME, 'bin', 'octave-cli');
 %! [status, output] = system (sprintf (['env GLIBC_TUNABLES=glibc.malloc.perturb=165 timeout -s KILL 300 ' ...
-%!                                      '%s --no-gui --norc --quiet --no-window-system %s 2>&1'], octave, script));
+%!                                      '%s --no-gui --norc --quiet --no-history --no-window-system %s 2>&1'], octave, script));
 %! delete (script);
 %! assert (status, 0, output);
 %! child = load (saved).results;

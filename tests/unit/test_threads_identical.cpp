@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "commands/medium/steps.hpp"
+#include "commands/elements/area_aperture.hpp"
+#include "commands/propagation/angular_spectrum.hpp"
 #include "commands/propagation/convolution_step.hpp"
 #include "commands/propagation/direct_integration.hpp"
 #include "commands/propagation/field_fft.hpp"
@@ -63,6 +65,9 @@ const std::vector<Case>& cases() {
              for (std::size_t k = 0; k < index.size(); ++k) index[k] = Complex(1.0 + 1e-4 * double(k % 7), -1e-3);
              rw::propagateSteps(0.002, 3, rw::SampleSource(index.data()), in, out);
          }},
+        {"RWAngularSpectrum", same, [](const FieldIn& in, FieldOut& out) { rw::angularSpectrum(2e-4, in, out); }},
+        {"RWCircApertureArea", same,
+         [](const FieldIn& in, FieldOut& out) { rw::circularApertureByArea(in, 0.003, 1e-4, -2e-4, out); }},
     };
     return table;
 }

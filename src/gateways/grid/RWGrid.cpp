@@ -11,6 +11,8 @@ enum { FIN };
 void body(rw::Call& call) {
     const rw::FieldIn in = call.fieldAsStored(FIN);
     const rw::GridParams& p = in.params;
+    // Frequencies are 1/size apart: a grid without a finite extent has none.
+    if (!std::isfinite(p.size) || p.size == 0.0) throw rw::Error("Grid size must be finite and not zero.");
     const rw::GridDescription g = rw::describeGrid(p, in.n);
     const std::size_t n = static_cast<std::size_t>(in.n);
     const long long fftCount = rw::truncateToWhole(p.fftCount);

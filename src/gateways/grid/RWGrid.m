@@ -38,6 +38,9 @@
 %     G.fx(c)                                           % -300 cycles/m: -tx/lambda
 %     imagesc(G.x, G.y, RWIntensity(1, F)); axis xy image
 %
+%   A field whose size is 0 or not finite fails with "Grid size must be finite and not
+%   zero." (it has no frequencies).
+%
 %   See also RWPad, RWBegin, RWFieldFFT, RWTilt.
 
 % Python example

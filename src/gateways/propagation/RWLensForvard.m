@@ -14,7 +14,11 @@
 %   The constant phase of the distance is not applied. Beyond the focus m, the size and
 %   the curvature are negative and the image is turned by 180 degrees about the grid
 %   centre; exactly at the focus the grid has size 0 and the samples are not finite.
-%   Use RWConvert to return to normal coordinates (RWLens and RWAxicon require it).
+%   (RWLensForvard(f, f, F) gives a grid of size about -1e-11, on which RWSpot measures
+%   nothing meaningful.) The focal plane itself is RWFocalPlane's job:
+%   RWFocalPlane(f, window, n, F) on the field just before the lens, onto a window of
+%   the size you choose. Use RWConvert to return to normal coordinates (RWLens and
+%   RWAxicon require it).
 %
 %   Example:
 %     F = RWGaussAperture(0.002, 0, 0, 1, RWBegin(0.01, 1e-6, 256));

@@ -26,7 +26,12 @@
 %   Every step's arguments are checked as its command checks them before the first
 %   step runs; checks that depend on the field at a step (spherical coordinates)
 %   apply when the step runs. Messages name the step and the command, e.g.
-%   "step 3 (RWLens): Input must be real scalar.".
+%   "step 3 (RWLens): Input must be real scalar.". repeats that is not a whole number
+%   fails with "Repeats must be a whole number.". [Fout, P] = RWSystem(steps, Fin) gives
+%   P of the one run, as repeats = 1 does.
+%
+%   Ctrl-C ends a long run between two steps with "Interrupted (Ctrl-C) between steps;
+%   the input is unchanged." (a KeyboardInterrupt with that text in Python).
 %
 %   Use it for a system applied many times (a resonator's round trips, a relay
 %   repeated), or whenever a chain of steps on a large field costs more at the host

@@ -23,6 +23,7 @@ constexpr const char* kStepCommands[] = {
     "RWConvert", "RWSubIntensity", "RWInterpol", "RWCircScreen", "RWRandomIntensity", "RWTilt",
     "RWForward", "RWSuperGaussAperture", "RWNormal", "RWGaussHermite", "RWMultIntensity",
     "RWRectAperture", "RWZernikeSeries", "RWPad",
+    "RWAngularSpectrum", "RWCircApertureArea",
 };
 
 bool isStepCommand(const std::string& name) {
@@ -188,6 +189,7 @@ void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, doubl
     FieldIn current = in;
     int holding = -1;  // the buffer that holds `current`; -1: the caller's input
     for (long long t = 0; t < total; ++t) {
+        host_.checkInterrupt();
         const Step& step = steps_[std::size_t(t % perRepeat)];
         const bool last = t == total - 1;
         const int target = holding == 0 ? 1 : 0;

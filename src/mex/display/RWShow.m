@@ -110,7 +110,7 @@ function [h, bar] = RWShow (F, varargin)
   handle = imagesc (ax, position([1 end]), position([1 end]), data);
   set (ax, 'ydir', 'normal', 'xlim', limits, 'ylim', limits, 'dataaspectratio', [1 1 1]);
   bar = colorbar (ax);
-  ylabel (bar, measure);
+  title (bar, measure);
   xlabel (ax, axis_label (axis_names{1}, axis_unit));
   ylabel (ax, axis_label (axis_names{2}, axis_unit));
 

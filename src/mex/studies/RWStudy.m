@@ -36,7 +36,8 @@
 %              setting unless 'threads' is given, and restores it afterwards. Results never
 %              depend on the number of threads.
 %   'progress' true (default): once a sweep has run for 2 s, a line on this session's
-%              output shows the tasks done and the time left, updated in place; false: off.
+%              output shows the tasks done and the time left, updated in place on a
+%              terminal (elsewhere, as in a log, a line of its own every 10 s); false: off.
 %              On a cluster it is updated after each round of 8 tasks per server worker.
 %
 %   A task that fails ends the sweep with its index and its own message, for example
@@ -45,6 +46,12 @@
 %   "RWStudy: a worker process ended during task 5 of 31"); a server that stops during a cluster sweep ends it
 %   with "RWStudy: the cluster sweep failed (a server stopped or the network broke): ...".
 %   netcellfun cannot run a dead server's tasks again: start the sweep anew.
+%   A result that cannot travel between processes (an object such as containers.Map)
+%   fails its task with "its result cannot be sent back: ..."; a task that writes to the
+%   worker's standard output (a program run by system('...') without capturing its
+%   output) ends the sweep with a message that says so. The workers run in a session of
+%   their own, so Ctrl-C at the prompt does not reach them; a kept worker that has ended
+%   since the last sweep is replaced by a new one.
 %
 %   The workers receive fn as text with the values it captures: keep it a plain call of a
 %   function on the workers' path, as @(lambda) my_study_task(setup, lambda). Draw random
@@ -142,7 +149,8 @@ function options = parse_options (args)
           error ('RWStudy: ''connect'' must be a struct of pconnect options');
         end
       case 'progress'
-        if (! ((islogical (value) || isnumeric (value)) && isscalar (value) && isreal (value)))
+        if (! ((islogical (value) || isnumeric (value)) && isscalar (value) && isreal (value) ...
+               && ! isnan (value)))
           error ('RWStudy: ''progress'' must be true or false');
         end
         value = logical (value);
@@ -227,7 +235,12 @@ function values = on_cluster (fn, tasks, options)
   conns = options.cluster;
   own = ! isa (conns, 'pconnections');
   if (own)
-    conns = pconnect (options.cluster, options.connect);
+    try
+      conns = pconnect (options.cluster, options.connect);
+    catch err
+      error ('RWStudy: cannot connect to the cluster (%s): %s', strjoin (options.cluster, ', '), ...
+             err.message);
+    end
   end
   values = cell (n, 1);
   unwind_protect
@@ -297,25 +310,40 @@ end
 
 function progress = start_progress (total, wanted)
   progress = struct ('on', wanted && total > 1, 'total', total, 'started', tic (), ...
-                     'shown', -Inf, 'width', 0);
+                     'shown', -Inf, 'width', 0, 'terminal', []);
 end
 
 function progress = show_progress (progress, done)
-  % A line updated in place, at most twice a second, once the sweep has run for 2 s.
+  % Once the sweep has run for 2 s: on a terminal a line updated in place, at most twice a
+  % second; elsewhere (a log, a pipe) a line of its own every 10 s, without carriage returns.
   if (! progress.on)
     return;
   end
   elapsed = toc (progress.started);
-  if (elapsed < 2 || elapsed - progress.shown < 0.5)
+  if (isempty (progress.terminal) && elapsed >= 2)
+    progress.terminal = isguirunning () || system ('test -t 1 2>/dev/null') == 0;
+  end
+  if (elapsed < 2 || elapsed - progress.shown < ifelse_terminal (progress, 0.5, 10))
     return;
   end
   total = progress.total;
   line = sprintf ('RWStudy: %d/%d tasks done, %s left', done, total, ...
                   duration (elapsed / done * (total - done)));
-  printf ("\r%s%s", line, blanks (max (0, progress.width - numel (line))));
+  if (progress.terminal)
+    printf ("\r%s%s", line, blanks (max (0, progress.width - numel (line))));
+  else
+    printf ("%s\n", line);
+  end
   fflush (stdout);
   progress.shown = elapsed;
   progress.width = numel (line);
+end
+
+function value = ifelse_terminal (progress, on_terminal, elsewhere)
+  value = elsewhere;
+  if (progress.terminal)
+    value = on_terminal;
+  end
 end
 
 function end_progress (progress, total)
@@ -323,7 +351,11 @@ function end_progress (progress, total)
   if (progress.on && progress.width > 0)
     line = sprintf ('RWStudy: %d/%d tasks done in %s', total, total, ...
                     duration (toc (progress.started)));
-    printf ("\r%s%s\n", line, blanks (max (0, progress.width - numel (line))));
+    if (progress.terminal)
+      printf ("\r%s%s\n", line, blanks (max (0, progress.width - numel (line))));
+    else
+      printf ("%s\n", line);
+    end
     fflush (stdout);
   end
 end

@@ -27,12 +27,13 @@ function state = rw_study_pool (action, varargin)
       finished = false;
       unwind_protect
         [serving, pool] = usable (pool);
-        if (numel (pool) != count || ! all (serving))
+        kept = numel (pool) == count && all (serving);
+        if (! kept)
           pool = stop (pool);
           pool = start (count);
         end
         here = place ();
-        state = sweep (pool, here, fn, threads, tasks, gathered, state);
+        [state, pool] = sweep (pool, kept, here, fn, threads, tasks, gathered, state);
         [pool(1:min (count, numel (tasks))).place] = deal (here);
         finished = true;
       unwind_protect_cleanup
@@ -62,6 +63,12 @@ function pool = start (count)
   command = sprintf ("addpath ('%s'); rw_study_worker ();", strrep (here, "'", "''"));
   arguments = {'--no-gui', '--norc', '--quiet', '--no-window-system', '--no-history', ...
                '--eval', command};
+  % In a session of their own, so that the terminal's signals (Ctrl-C at the prompt, Ctrl-Z)
+  % do not reach them: setsid(1) runs the worker in the forked child itself, pid unchanged.
+  if (exist ('/usr/bin/setsid', 'file'))
+    arguments = [{binary}, arguments];
+    binary = '/usr/bin/setsid';
+  end
   tunables = '';
   if (isempty (getenv ('GLIBC_TUNABLES')))
     tunables = 'glibc.malloc.mmap_threshold=67108864:glibc.malloc.trim_threshold=268435456';
@@ -146,20 +153,36 @@ end
 %   for a worker with nothing queued, which is reading.
 % Near the end of a sweep tasks go only to workers with nothing queued, so that none
 % waits behind another's queue.
-function state = sweep (pool, here, fn, threads, tasks, gathered, state)
+%
+% A kept worker that has ended since the last sweep (its end is seen only once the sweep
+% writes to it) is replaced, once, and given its tasks again: it ended before it answered,
+% so none of them had run to the end.
+function [state, pool] = sweep (pool, kept, here, fn, threads, tasks, gathered, state)
   n = numel (tasks);
   used = min (numel (pool), n);
   queued = cell (1, used);               % the tasks each worker holds, oldest first
+  answered = false (1, used);
   next = 1;
   done = 0;
+  job = struct ('kind', 'job', 'fn', fn, 'threads', threads, 'confirms', false);
+  whole_job = job;
+  whole_job.path = path ();
+  whole_job.folder = pwd ();
   for w = 1:used
-    job = struct ('kind', 'job', 'fn', fn, 'threads', threads, 'confirms', false);
-    if (! strcmp (pool(w).place, here))
-      job.path = path ();
-      job.folder = pwd ();
+    if (strcmp (pool(w).place, here))
+      sent = send_if_running (pool(w), job);
+    else
+      sent = send_if_running (pool(w), whole_job);
     end
-    send (pool(w), job);
-    [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, false);
+    if (sent)
+      [queued{w}, next, sent] = give (pool(w), queued{w}, tasks, next, used, false);
+    end
+    if (! sent && kept)
+      [pool(w), queued{w}] = replace (pool(w), whole_job, queued{w}, tasks);
+      [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, false);
+    elseif (! sent)
+      error ('RWStudy: a worker process cannot be reached');
+    end
   end
   while (done < n)
     % Only workers with tasks are watched (an idle one that ended is found by the next
@@ -167,17 +190,28 @@ function state = sweep (pool, here, fn, threads, tasks, gathered, state)
     busy = find (! cellfun (@isempty, queued));
     [~, which] = select ([pool(busy).from], [], [], 0.5);
     for w = busy(which(:).')
-      [~, count] = fread (pool(w).from, 1, 'uint8');
+      [byte, count] = fread (pool(w).from, 1, 'uint8');
       try
-        if (count == 1)
+        if (count == 1 && byte == 1)
           outcome = fload (pool(w).from);
         end
       catch
         count = 0;
       end
+      if (count == 1 && byte != 1)
+        error (['RWStudy: task %d of %d wrote to the worker''s standard output, which carries ' ...
+                'the answers (a program it ran, as system (''...'') runs one): capture such ' ...
+                'output, as [status, text] = system (...) does'], queued{w}(1), n);
+      end
+      if (count != 1 && kept && ! answered(w))
+        [pool(w), queued{w}] = replace (pool(w), whole_job, queued{w}, tasks);
+        answered(w) = true;              % once: a second end is the task's own doing
+        continue;
+      end
       if (count != 1)
         error ('RWStudy: a worker process ended during task %d of %d', queued{w}(1), n);
       end
+      answered(w) = true;
       queued{w}(1) = [];
       done++;
       [queued{w}, next] = give (pool(w), queued{w}, tasks, next, used, true);
@@ -188,18 +222,34 @@ end
 
 % Sends worker its next tasks, as many as the rules above allow; `confirms` when the
 % client has just read one of its answers, which the first message then confirms.
-function [queued, next] = give (worker, queued, tasks, next, used, confirms)
+% running: false when the worker could not be written to (it has ended).
+function [queued, next, running] = give (worker, queued, tasks, next, used, confirms)
   n = numel (tasks);
+  running = true;
   while (next <= n && (isempty (queued) || (numel (queued) == 1 && n - next + 1 > used ...
                                             && small_message (tasks{next}))))
-    send (worker, struct ('kind', 'task', 'index', next, 'task', {tasks{next}}, ...
-                          'confirms', confirms));
     queued(end + 1) = next;
     next++;
+    running = send_if_running (worker, struct ('kind', 'task', 'index', queued(end), ...
+                                               'task', {tasks{queued(end)}}, 'confirms', confirms));
+    if (! running)
+      return;
+    end
     confirms = false;
   end
   if (confirms)
     send (worker, struct ('kind', 'ack', 'confirms', true));
+  end
+end
+
+% A new worker in the place of one that has ended, given the job and the tasks the old
+% one held.
+function [worker, queued] = replace (worker, job, queued, tasks)
+  stop (worker);
+  worker = start (1);
+  send (worker, job);
+  for k = queued
+    send (worker, struct ('kind', 'task', 'index', k, 'task', {tasks{k}}, 'confirms', false));
   end
 end
 
@@ -219,11 +269,18 @@ function yes = small_message (value)
 end
 
 function send (worker, message)
+  if (! send_if_running (worker, message))
+    error ('RWStudy: a worker process cannot be reached');
+  end
+end
+
+function sent = send_if_running (worker, message)
   try
     fwrite (worker.to, 1, 'uint8');      % a message follows (the worker tells it from an end)
     fsave (worker.to, message);
     fflush (worker.to);
-  catch err
-    error ('RWStudy: a worker process cannot be reached (%s)', err.message);
+    sent = true;
+  catch
+    sent = false;
   end
 end

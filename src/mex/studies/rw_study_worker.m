@@ -60,8 +60,16 @@ function rw_study_worker ()
   __exit__ (0);                          % no history, no exit messages
 end
 
-% Writes one answer: a byte (the client tells it from an end), then the outcome.
+% Writes one answer: a byte (the client tells it from an end), then the outcome. A result
+% that fsave cannot write would leave half a message in the pipe: it is refused first.
 function answer (outcome)
+  what = unsendable (outcome.value);
+  if (! isempty (what))
+    outcome = struct ('index', outcome.index, 'ok', false, 'value', [], 'error', ...
+                      struct ('message', ['its result cannot be sent back: it holds ' what ...
+                                          ' (numbers, text, logicals, cells, structs and ' ...
+                                          'function handles can be)'], 'identifier', ''));
+  end
   fwrite (stdout, 1, 'uint8');
   try
     fsave (stdout, outcome);
@@ -71,4 +79,25 @@ function answer (outcome)
                                    'identifier', '')));
   end
   fflush (stdout);
+end
+
+% '' when fsave can write value, else what it cannot: an object (classdef or old-style,
+% containers.Map among them), found in cells and structs too.
+function what = unsendable (value)
+  what = '';
+  if (isobject (value) || (! (isnumeric (value) || islogical (value) || ischar (value) ...
+                              || iscell (value) || isstruct (value) ...
+                              || is_function_handle (value))))
+    what = sprintf ('a value of class %s', class (value));
+  elseif (iscell (value))
+    for k = 1:numel (value)
+      what = unsendable (value{k});
+      if (! isempty (what))
+        return;
+      end
+    end
+  elseif (isstruct (value))
+    parts = struct2cell (value);
+    what = unsendable (parts(:).');
+  end
 end

@@ -77,6 +77,10 @@ function args = rw_good_args (name)
       args = {{{'RWLens', 0.5, 0, 0}, {@RWForvard, 0.1}}, F, 2};
     case 'RWModes'
       args = {{{'RWCircAperture', 0.003, 0, 0}, {@RWForvard, 0.5}}, F, 2, 'tol', 1e-6};
+    case 'RWAngularSpectrum'
+      args = {0.1, F};
+    case 'RWCircApertureArea'
+      args = {0.003, 0.001, -0.0005, F};
     otherwise
       args = {};
   end

@@ -1160,7 +1160,8 @@ SamplingReport adviseSampling(double z, const FieldIn& in, const SamplingOptions
         advice += std::string(atFocus ? "t" : "T") + "he beam converges to a focus about " + number(report.focusDistance) +
                  " ahead: let the grid follow it, applying the lens with RWLensForvard(f, z, F) (RWLensFresnel "
                  "before the focus) instead of RWLens (undo a lens already applied with RWLens(-f, 0, 0, F)), "
-                 "then RWConvert. ";
+                 "then RWConvert; for the focal plane itself, RWFocalPlane(f, window, n, F) on the field "
+                 "before the lens. ";
     }
     // A finer spacing for unresolved detail (its error falls about as the spacing for a
     // hard edge), a wider grid of the same spacing for light that reaches the edge: the

@@ -23,19 +23,25 @@ double requirePower(double intensitySum);
 // The samples of a field as RWConvert returns them: a field in spherical coordinates
 // gets the lens phase of its curvature, sample by sample as it is read (the same
 // factors and products as RWConvert, so the same bits), a field in normal coordinates
-// is read as it is.
+// is read as it is. Samples so large or so small that their squares or sums would
+// overflow or underflow (beyond 2^400 or below 2^-400) are read times unit(), a power
+// of two that brings the largest near 1: exact, so ratios of intensities come out as
+// they would without it; every other field is read as it is (unit() = 1).
 class ConvertedSamples {
 public:
     explicit ConvertedSamples(const FieldIn& in);
     Complex at(int row, int col) const {
-        const Complex v = source_[std::size_t(col) * n_ + row];
+        const Complex v = source_[std::size_t(col) * n_ + row] * unit_;
         if (colFactor_.empty()) return v;
         return detail::times(v, detail::times(colFactor_[col], rowFactor_[row]));
     }
+    // The factor the samples are read with; an intensity read is |sample|^2 unit()^2.
+    double unit() const { return unit_; }
 
 private:
     SampleSource source_;
     int n_;
+    double unit_ = 1.0;
     std::vector<Complex> colFactor_, rowFactor_;
 };
 

@@ -77,8 +77,9 @@ SpotMetrics measureSpot(const FieldIn& in) {
         blockPeak[c0] = peak;
     });
     const double total = requirePower(first[0]);
-    s.power = total * spacing * spacing;
-    s.peak = *std::max_element(blockPeak.begin(), blockPeak.end());
+    // In the samples' own scale again (Inf or 0 where it lies beyond doubles).
+    s.power = total / e.unit() / e.unit() * spacing * spacing;
+    s.peak = *std::max_element(blockPeak.begin(), blockPeak.end()) / e.unit() / e.unit();
     const double centre[2] = {first[1] / total, first[2] / total};
     s.centroid[0] = centre[0];
     s.centroid[1] = centre[1];
