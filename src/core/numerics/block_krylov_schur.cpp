@@ -225,8 +225,7 @@ Result Solver::run(const Complex* start) {
     }
     int freshLeft = std::min(s_.freshVectors, largest - block_);
     bool checking = false;  // fresh vectors joined since the wanted ones converged
-    std::vector<Complex> checkedValues, previousValues;
-    std::vector<double> previousMoved;
+    std::vector<Complex> checkedValues;
     int lastConverged = 0;
     for (;;) {
         if (applications_ + block_ > s_.maxApplications)
@@ -235,16 +234,8 @@ Result Solver::run(const Complex* start) {
         const Ritz r = rayleighRitz(std::min(j_, s_.wanted + 4));
         int count = std::min(s_.wanted, j_);
         while (count < int(r.residuals.size()) && sameCluster(r, count - 1, count)) ++count;
-        // How far each leading value moved since the last basis, and the step before.
-        std::vector<double> moved(r.residuals.size(), HUGE_VAL), change(r.residuals.size());
-        for (std::size_t i = 0; i < moved.size(); ++i) {
-            for (Complex before : previousValues) moved[i] = std::min(moved[i], std::abs(r.values[i] - before));
-            change[i] = std::max(moved[i], i < previousMoved.size() ? previousMoved[i] : HUGE_VAL);
-        }
-        previousMoved = moved;
-        previousValues.assign(r.values.begin(), r.values.begin() + std::ptrdiff_t(moved.size()));
         int converged = 0;
-        while (converged < count && s_.accurate(r.values[converged], r.residuals[converged], change[converged]))
+        while (converged < count && s_.accurate(r.values[converged], r.residuals[converged]))
             ++converged;
         lastConverged = std::min(converged, s_.wanted);
         int fresh = 0;
@@ -258,7 +249,7 @@ Result Solver::run(const Complex* start) {
                 if (same) return finish(r, count);
                 checking = false;
             }
-            fresh = std::min(freshLeft, s_.freshVectors);
+            fresh = std::min({freshLeft, s_.freshVectors, largest - block_});
             if (fresh == 0) return finish(r, count);
         }
         // Room for the next block (with the fresh vectors joining it), else a restart.

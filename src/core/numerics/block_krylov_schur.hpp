@@ -23,10 +23,9 @@ using Complex = std::complex<double>;
 // y = A x for vectors of `length` entries; y arrives zero-filled.
 using Apply = std::function<void(const Complex* x, Complex* y)>;
 
-// Whether a Ritz pair is good enough: its value, the norm of its residual (the vector of
-// unit norm) and the larger of its last two changes from one basis to the next (its
-// distance to the nearest Ritz value of the basis before).
-using Accurate = std::function<bool(Complex value, double residual, double change)>;
+// Whether a Ritz pair is good enough: its value and the norm of its residual (the vector
+// of unit norm).
+using Accurate = std::function<bool(Complex value, double residual)>;
 
 struct Settings {
     int wanted = 1;                  // eigenvalues of largest magnitude

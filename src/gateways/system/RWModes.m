@@ -40,16 +40,23 @@
 %   grid's axes (TEM10 before TEM01, the cos member of an LG pair before the sin
 %   member). When k cuts such a cluster, its first members are returned.
 %
-%   Memory: the solver holds max(2 k + 1, 20) + 4 fields' samples (16 bytes a
-%   sample: 1.5 GB for k <= 9 at N = 2048) besides the round trip's two; where
+%   Memory: the solver holds max(2 k + 1, 30) + 4 fields' samples (16 bytes a
+%   sample: 2.2 GB for k <= 14 at N = 2048) besides the round trip's two; where
 %   they do not fit, RWModes says "Not enough memory.".
+%
+%   Each loss is bounded by its mode's residual (exactly so for a normal round trip),
+%   so the losses come out far more accurate than tol asks (about tol/100 measured):
+%   the faster convergence of g itself cannot be trusted where another mode of nearly
+%   the same g is not resolved yet.
 %
 %   Modes that lose almost nothing do not stand out by |g|: the low modes of a stable
 %   resonator of a large Fresnel number (a few hundredths of a percent and less per
 %   round trip, and many of them) crowd the unit circle, where the solver needs a basis
-%   as large as their number. RWModes then says that it did not converge, or, where a
-%   dozen fields in a row come back with their power to 1e-10, that the round trip
-%   loses almost no light; smaller apertures make such modes distinct.
+%   as large as their number, and so do three or more modes of nearly equal loss
+%   (the README's plane-concave resonator on 256 samples has such a triple). RWModes
+%   then says that it did not converge within 3000 round trips, or, where a dozen
+%   fields in a row come back with their power to 1e-10, that the round trip loses
+%   almost no light; smaller apertures make such modes distinct.
 %
 %   Refusals, each with its reason: a step that is not linear (RWGain, RWNormal,
 %   RWSubPhase, RWSubIntensity, RWRandomIntensity, RWGaussHermite), a round trip that

@@ -40,14 +40,14 @@ std::vector<Complex> startVector(const FieldIn& start) {
 }
 
 // Converged when the loss 1 - |g|^2 is known to tol of itself (or to 1e-13, what the
-// rounding allows) and the mode to a relative residual of sqrt(tol). The error of g is at most about the residual (exactly so for a
-// normal round trip), and, where g converges faster than its residual (as for the modes
-// of a nearly unitary round trip), about its change over the last basis steps.
-bool accurate(Complex g, double residual, double change, double tol) {
+// rounding allows) and the mode to a relative residual of sqrt(tol). The bound of the
+// error of g is the residual (exact for a normal round trip): g usually converges faster,
+// but not where a mode of nearly the same g is not resolved yet, and then only the
+// residual tells.
+bool accurate(Complex g, double residual, double tol) {
     const double size = std::abs(g);
     const double loss = std::abs(1.0 - size * size);
-    const double error = std::min(residual, change);
-    return 2.0 * size * error <= std::max(tol * loss, kLeastLossError) && residual <= std::sqrt(tol) * size;
+    return 2.0 * size * residual <= std::max(tol * loss, kLeastLossError) && residual <= std::sqrt(tol) * size;
 }
 
 // The eigenvectors of the triangular t for its entries [first, first + count), a
@@ -171,7 +171,7 @@ std::string failureText(const eigen::Failure& f, int k, double tol) {
 
 }  // namespace
 
-int basisVectors(int k) { return std::max(2 * k + 1, 20) + kLargestBlock; }
+int basisVectors(int k) { return std::max(2 * k + 1, 30) + kLargestBlock; }
 
 Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k, double tol) {
     const int n = start.n;
@@ -184,7 +184,7 @@ Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k,
     s.freshVectors = 1;
     s.largestBlock = kLargestBlock;
     s.maxApplications = kMostTrips;
-    s.accurate = [tol](Complex g, double residual, double change) { return accurate(g, residual, change, tol); };
+    s.accurate = [tol](Complex g, double residual) { return accurate(g, residual, tol); };
     eigen::Result r;
     try {
         r = eigen::largestEigenvalues(roundTrip, v0.data(), length, s);
