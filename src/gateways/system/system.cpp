@@ -30,12 +30,12 @@ constexpr const char* kStepCommands[] = {
 // first and last passes apply such elements (fusedMaps). Not here, though sample by
 // sample too: RWGaussHermite (a source that ignores its input), RWConvert (it changes the
 // coordinates); and what needs more than one sample: RWNormal (a sum over the field), the
-// other propagators, the regridding steps (RWInterpol, RWPad) and the multilayers.
+// other propagators and the regridding steps (RWInterpol, RWPad).
 constexpr const char* kPointwiseSteps[] = {
     "RWRectScreen", "RWCircAperture", "RWAxicon", "RWIntAttenuator", "RWGaussAperture", "RWGaussScreen",
     "RWLens", "RWRandomPhase", "RWMultPhase", "RWSuperGaussScreen", "RWZernike", "RWSubPhase", "RWGain",
     "RWSubIntensity", "RWCircScreen", "RWRandomIntensity", "RWTilt", "RWSuperGaussAperture",
-    "RWMultIntensity", "RWRectAperture", "RWZernikeSeries",
+    "RWMultIntensity", "RWRectAperture", "RWZernikeSeries", "RWReflectMultilayer", "RWTransmitMultilayer",
 };
 constexpr const char* kTakesPointwise[] = {"RWForvard"};
 
