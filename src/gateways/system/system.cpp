@@ -247,8 +247,8 @@ Runner::Unit Runner::unitAt(std::size_t s) const {
 
 namespace {
 
-// Reads the element of pointwise step `index` (its body run on the grid of `grid`, its
-// element held back) into `run`; returns the grid the step leaves.
+// Adds the element of a pointwise step (its body run on the grid of `grid`, the element
+// held back) to `run`; returns the grid the step leaves.
 FieldIn holdElement(const Step& step, int number, const FieldIn& grid, const Call& host, SampleMapRun& run) {
     FieldIn next = grid;
     asStep(number, step, [&] {

@@ -46,10 +46,10 @@ public:
     void run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
              bool releaseEarly = false);
 
-    // What the runner does with a step.
-    enum class Role { Alone, Pointwise, TakesPointwise };
-
 private:
+    // What the runner does with a step: runs it alone, holds its element for a run, or
+    // hands it the runs beside it.
+    enum class Role { Alone, Pointwise, TakesPointwise };
     struct Unit;
     Unit unitAt(std::size_t s) const;
 
