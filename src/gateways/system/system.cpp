@@ -215,9 +215,10 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long r
     return steps;
 }
 
-// A stretch of one repeat's steps that runs as one: a step alone; a run of pointwise
-// steps [begin, end); or a propagator at `propagator` with the pointwise runs [begin,
-// propagator) before it and [propagator + 1, end) after it, either possibly empty.
+// A stretch of one repeat's steps that runs as one: a step alone at `begin`; a run of
+// pointwise steps [begin, end) (`propagator` = end); or a propagator at `propagator`
+// with the pointwise runs [begin, propagator) before it and [propagator + 1, end) after
+// it, either possibly empty.
 struct Runner::Unit {
     enum Kind { Alone, Run, Propagation } kind;
     std::size_t begin, propagator, end;
@@ -268,12 +269,60 @@ FieldIn holdElement(const Step& step, int number, const FieldIn& grid, const Cal
 
 }  // namespace
 
+FieldOut Runner::runUnit(const Unit& unit, const FieldIn& current, FieldStore& store) {
+    SampleMapRun before, after;
+    if (unit.kind == Unit::Alone) {
+        const Step& step = steps_[unit.begin];
+        StepCall run(step.arguments, current, &store, host_);
+        asStep(int(unit.begin) + 1, step, [&] {
+            step.body(run);
+            if (!run.madeField()) throw Error("The step made no field.");
+        });
+        return *run.madeField();
+    }
+    FieldIn grid = current;
+    for (std::size_t k = unit.begin; k < unit.propagator; ++k)
+        grid = holdElement(steps_[k], int(k) + 1, grid, host_, before);
+    if (unit.kind == Unit::Run) {
+        FieldOut* out = nullptr;
+        asStep(int(unit.end), steps_[unit.end - 1],
+               [&] { out = &store.newField(grid.n, grid.params, Samples::writtenWhole); });
+        before.run(SampleSource(current), out->samples);
+        return *out;
+    }
+    const Step& step = steps_[unit.propagator];
+    const int number = int(unit.propagator) + 1;
+    if (unit.end > unit.propagator + 1) {
+        // The grid the propagator leaves, from a check run of its body.
+        FieldIn result = grid;
+        asStep(number, step, [&] {
+            StepCall check(step.arguments, grid, nullptr, host_);
+            try {
+                step.body(check);
+            } catch (const GridChecked& checked) {
+                result.n = checked.n;
+                result.params = checked.params;
+                result.params.n = checked.n;
+            }
+        });
+        for (std::size_t k = unit.propagator + 1; k < unit.end; ++k)
+            result = holdElement(steps_[k], int(k) + 1, result, host_, after);
+    }
+    // The propagator reads the run's input; its passes apply the runs.
+    StepCall run(step.arguments, grid, &store, host_);
+    run.fuse({before.empty() ? nullptr : &before, after.empty() ? nullptr : &after});
+    asStep(number, step, [&] {
+        step.body(run);
+        if (!run.madeField()) throw Error("The step made no field.");
+    });
+    return *run.madeField();
+}
+
 void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
                  bool releaseEarly) {
     const std::size_t perRepeat = steps_.size();
     FieldIn current = in;
     int holding = -1;  // the buffer that holds `current`; -1: the caller's input
-    SampleMapRun before, after;
     for (long long repeat = 0; repeat < repeats; ++repeat) {
         FieldOut made;
         for (std::size_t s = 0; s < perRepeat;) {
@@ -282,56 +331,7 @@ void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, doubl
             const int target = holding == 0 ? 1 : 0;
             if (last && releaseEarly && holding >= 0) std::vector<Complex>().swap(buffers_[target]);
             BufferStore buffer(buffers_[target], unit.kind != Unit::Alone);
-            FieldStore& store = last ? output : buffer;
-            before.clear();
-            after.clear();
-            if (unit.kind == Unit::Alone) {
-                const Step& step = steps_[s];
-                StepCall run(step.arguments, current, &store, host_);
-                asStep(int(s) + 1, step, [&] {
-                    step.body(run);
-                    if (!run.madeField()) throw Error("The step made no field.");
-                });
-                made = *run.madeField();
-            } else if (unit.kind == Unit::Run) {
-                FieldIn grid = current;
-                for (std::size_t k = unit.begin; k < unit.end; ++k)
-                    grid = holdElement(steps_[k], int(k) + 1, grid, host_, before);
-                FieldOut* out = nullptr;
-                asStep(int(unit.end), steps_[unit.end - 1],
-                       [&] { out = &store.newField(grid.n, grid.params, Samples::writtenWhole); });
-                before.run(SampleSource(current), out->samples);
-                made = *out;
-            } else {
-                FieldIn grid = current;
-                for (std::size_t k = unit.begin; k < unit.propagator; ++k)
-                    grid = holdElement(steps_[k], int(k) + 1, grid, host_, before);
-                const Step& step = steps_[unit.propagator];
-                const int number = int(unit.propagator) + 1;
-                if (unit.end > unit.propagator + 1) {
-                    // The grid the propagator leaves, from a check run of its body.
-                    FieldIn result = grid;
-                    asStep(number, step, [&] {
-                        StepCall check(step.arguments, grid, nullptr, host_);
-                        try {
-                            step.body(check);
-                        } catch (const GridChecked& checked) {
-                            result.n = checked.n;
-                            result.params = checked.params;
-                            result.params.n = checked.n;
-                        }
-                    });
-                    for (std::size_t k = unit.propagator + 1; k < unit.end; ++k)
-                        result = holdElement(steps_[k], int(k) + 1, result, host_, after);
-                }
-                StepCall run(step.arguments, grid, &store, host_);
-                run.fuse({before.empty() ? nullptr : &before, after.empty() ? nullptr : &after});
-                asStep(number, step, [&] {
-                    step.body(run);
-                    if (!run.madeField()) throw Error("The step made no field.");
-                });
-                made = *run.madeField();
-            }
+            made = runUnit(unit, current, last ? output : buffer);
             current = asInput(made);
             holding = target;
             s = unit.end;

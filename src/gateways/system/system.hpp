@@ -51,7 +51,10 @@ private:
     // hands it the runs beside it.
     enum class Role { Alone, Pointwise, TakesPointwise };
     struct Unit;
+    // The stretch of steps from step s that runs as one.
     Unit unitAt(std::size_t s) const;
+    // Runs it on `current` into a field from `store`.
+    FieldOut runUnit(const Unit& unit, const FieldIn& current, FieldStore& store);
 
     const std::vector<Step>& steps_;
     const Call& host_;
