@@ -88,7 +88,7 @@ def test_fused_pointwise_runs_give_the_bits_of_the_commands_one_by_one(kind):
     if kind == "real":
         F = np.asfortranarray(F.real)
     keep = F.copy()
-    pointwise = [s for s in every_step(n)[1:18] if s[0] != rw.RWForvard] + every_step(n)[29:32] + every_step(n)[23:25]
+    pointwise = every_step(n)[1:18] + every_step(n)[29:32] + every_step(n)[23:25] + every_step(n)[:1]
     gallery = [("RWGain", 0.05, 0.5, 1), (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1),
                (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1)]
     systems = [gallery, pointwise, [(rw.RWForvard, 0.1)] + pointwise[:6] + [("RWNormal",)] + pointwise[6:12],

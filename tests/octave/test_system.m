@@ -194,6 +194,7 @@
 %!    {'RWZernikeSeries', [0.1; -0.2; 0.3; 0.05], 0.004},       true
 %!    {'RWReflectMultilayer', 1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3},  true
 %!    {'RWTransmitMultilayer', 0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.2},              true
+%!    {'RWGaussHermite', 2, 1, 1, 0.002},                                                true
 %!  };
 %!endfunction
 

@@ -11,6 +11,7 @@
 #include "field_fixture.hpp"
 #include "forvard.hpp"
 #include "gain_sheet.hpp"
+#include "gauss_hermite.hpp"
 #include "hard_edge.hpp"
 #include "profile.hpp"
 #include "random_screen.hpp"
@@ -69,6 +70,7 @@ std::vector<std::function<SampleMapPtr(const FieldIn&)>> elements() {
         [](const FieldIn& in) { return zernikeSeriesMap(in, c, 4, 0.004); },
         [](const FieldIn& in) { return randomIntensityMap(in, 7); },
         [](const FieldIn& in) { return profileMap(ProfileEffect::MultiplyPhase, in, profile().data()); },
+        [](const FieldIn& in) { return gaussHermiteMap(in.params, 2, 1, 1.5, 0.002); },
     };
 }
 
