@@ -47,6 +47,14 @@ function a = call_args (name, F, G)
     case 'RWFieldFFT', a = {1, F};
     case 'RWForward', a = {0.5, 0.01, n, F};   % the input's spacing: the transforms
     case 'RWSteps', a = {1e-3, 1, ones(n)+1e-6i, F};
+    case 'RWTilt', a = {1e-4, -2e-4, F};
+    case 'RWIntAttenuator', a = {0.7, F};
+    case {'RWMultPhase', 'RWSubIntensity'}, a = {P, F};
+    case 'RWGaussScreen', a = {0.002, 0.001, -0.0005, 0.5, F};
+    case 'RWSuperGaussScreen', a = {0.002, 3, 0.001, -0.0005, 0.5, F};
+    case 'RWCircScreen', a = {0.003, 0.001, -0.0005, F};
+    case 'RWRectAperture', a = {0.004, 0.002, 0.001, -0.0005, 30, F};
+    case 'RWZernikeSeries', a = {[0.1; -0.2; 0.3; 0.05], 0.004, F};
   end
 end
 
@@ -62,7 +70,9 @@ names = {'RWBeamMix', 'RWPolarizer', 'RWIntensity', 'RWPhase', 'RWNormal', 'RWSt
   'RWMultIntensity', 'RWSubPhase', 'RWCircAperture', 'RWRectScreen', 'RWGaussAperture', ...
   'RWSuperGaussAperture', 'RWLens', 'RWAxicon', 'RWZernike', 'RWRandomPhase', ...
   'RWRandomIntensity', 'RWGaussHermite', 'RWGain', 'RWInterpol', 'RWTransmitMultilayer', ...
-  'RWForvard', 'RWLensForvard', 'RWFresnel', 'RWLensFresnel', 'RWFieldFFT', 'RWForward', 'RWSteps'};
+  'RWForvard', 'RWLensForvard', 'RWFresnel', 'RWLensFresnel', 'RWFieldFFT', 'RWForward', 'RWSteps', ...
+  'RWTilt', 'RWIntAttenuator', 'RWMultPhase', 'RWSubIntensity', 'RWGaussScreen', 'RWSuperGaussScreen', ...
+  'RWCircScreen', 'RWRectAperture', 'RWZernikeSeries'};
 bench_baseline_plugins (args{2}, names);
 
 printf ('RAYWRIGHT_THREADS = %s\n', threads);

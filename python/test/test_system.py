@@ -81,6 +81,38 @@ def test_every_step_gives_the_bits_of_the_commands_one_by_one(kind):
     assert same_bits(rw.RWSystem(steps[:3], F), one_by_one(steps[:3], F, 1)[0])
 
 
+@pytest.mark.parametrize("kind", ["complex", "real"])
+def test_fused_pointwise_runs_give_the_bits_of_the_commands_one_by_one(kind):
+    """Runs of pointwise steps in one pass, before RWForvard (its first pass), after it (its
+    last pass) and between steps that take no part, at 1, 2, 3 and 7 threads."""
+    n = 320
+    rng = np.random.default_rng(n)
+    samples = rng.normal(size=(n, n)) + (1j * rng.normal(size=(n, n)) if kind == "complex" else 0)
+    F = field_of(samples)
+    if kind == "real":
+        F = np.asfortranarray(F.real)
+    keep = F.copy()
+    pointwise = every_step(n)[1:18] + every_step(n)[29:32] + every_step(n)[23:25] + every_step(n)[:1]
+    gallery = [("RWGain", 0.05, 0.5, 1), (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1),
+               (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1)]
+    systems = [gallery, pointwise, [(rw.RWForvard, 0.1)] + pointwise[:6] + [("RWNormal",)] + pointwise[6:12],
+               pointwise[12:] + [("RWFresnel", 0.1)] + pointwise[:3] + [(rw.RWForvard, 0.1)] + pointwise[3:5]]
+    saved = os.environ.get("RAYWRIGHT_THREADS")
+    try:
+        for steps in systems:
+            G, Q = one_by_one(steps, F, 2)
+            for threads in ("1", "2", "3", "7"):
+                os.environ["RAYWRIGHT_THREADS"] = threads
+                H, P = rw.RWSystem(steps, F, 2)
+                assert same_bits(H, G) and same_bits(P, Q), (len(steps), threads)
+            os.environ.pop("RAYWRIGHT_THREADS", None)
+    finally:
+        os.environ.pop("RAYWRIGHT_THREADS", None)
+        if saved is not None:
+            os.environ["RAYWRIGHT_THREADS"] = saved
+    assert same_bits(F, keep)
+
+
 def RWLens_of_the_user(*args):
     return args[-1]
 

@@ -12,6 +12,7 @@
 #include "command_table.hpp"
 #include "error.hpp"
 #include "field.hpp"
+#include "sample_map.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -139,6 +140,13 @@ public:
     // A new zero-filled complex vector of `count` elements in output slot `outSlot`: a
     // count x 1 column in Octave, a 1-d array in Python.
     virtual Complex* newComplexVector(int outSlot, std::size_t count) = 0;
+    // out = a pointwise element applied to every sample of `in`; `out` is the body's new
+    // field. A host applies it at once; a system of steps may instead apply it in one
+    // pass with the pointwise steps beside it (the same loop, so the same bits).
+    virtual void mapField(const FieldIn& in, SampleMapPtr map, FieldOut& out) { runSampleMap(in, *map, out); }
+    // Pointwise steps a system of steps has handed to this step, to be applied in its own
+    // first pass over the input and last pass over the output; none in a host.
+    virtual FusedMaps fusedMaps() const { return {}; }
     // A new zero-filled real matrix in output slot `outSlot`.
     virtual double* newReal(int outSlot, std::size_t rows, std::size_t cols) = 0;
     // A new zero-filled real vector of `count` elements in output slot `outSlot`: a

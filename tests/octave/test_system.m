@@ -196,3 +196,104 @@
 %!         'no interruption: [%s]', output);
 %! seconds = sscanf (output(strfind (output, 'after') + 6:end), '%f');
 %! assert (! isempty (strfind (output, 'unchanged 1')) && seconds < 10, 'late: [%s]', output);
+
+%!function steps = pointwise_steps (n)
+%!  ## Every step that acts sample by sample, on a 0.01 grid of n samples; `spherical`
+%!  ## marks those that accept a field in spherical coordinates.
+%!  profile = 0.5 + mod (reshape (1:n*n, n, n), 11) / 10;
+%!  steps = {
+%!    {@RWGaussAperture, 0.004, 0.001, -0.0005, 0.5},           true
+%!    {'RWTilt', 1e-4, -2e-4},                                  true
+%!    {@RWLens, 0.5, 0.001, -0.0005},                           false
+%!    {'RWAxicon', 3.1, 1.5, 0.001, -0.0005},                   false
+%!    {'RWZernike', 4, -2, 0.004, 1.5},                         true
+%!    {'RWCircAperture', 0.0045, 0.001, -0.0005},               true
+%!    {'RWCircScreen', 0.0005, 0, 0},                           true
+%!    {'RWRectAperture', 0.008, 0.006, 0.001, -0.0005, 30},     true
+%!    {'RWRectScreen', 0.001, 0.0005, 0, 0, 10},                true
+%!    {'RWGaussScreen', 0.001, 0.001, 0, 0.5},                  true
+%!    {'RWSuperGaussAperture', 0.004, 4, 0, 0, 1},              true
+%!    {'RWSuperGaussScreen', 0.0005, 2, 0, 0, 0.5},             true
+%!    {'RWIntAttenuator', 0.7},                                 true
+%!    {'RWRandomPhase', 7, 3},                                  true
+%!    {'RWMultPhase', profile},                                 true
+%!    {'RWMultIntensity', profile},                             true
+%!    {'RWGain', 1, 0.5, 2},                                    true
+%!    {'RWSubPhase', profile},                                  true
+%!    {'RWSubIntensity', profile},                              true
+%!    {'RWRandomIntensity', 7},                                 true
+%!    {'RWZernikeSeries', [0.1; -0.2; 0.3; 0.05], 0.004},       true
+%!    {'RWReflectMultilayer', 1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3},  true
+%!    {'RWTransmitMultilayer', 0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.2},              true
+%!    {'RWGaussHermite', 2, 1, 1, 0.002},                                                true
+%!  };
+%!endfunction
+
+%!function systems = fused_systems (n, spherical)
+%!  ## Runs of one to six pointwise steps (the table taken in turn, so that every step
+%!  ## meets others on both sides), alone, before and after RWForvard, between two of
+%!  ## them, beside steps that take no part (RWNormal, RWFresnel, RWFieldFFT).
+%!  pool = pointwise_steps (n);
+%!  if (spherical)
+%!    pool = pool([pool{:, 2}], 1);
+%!  else
+%!    pool = pool(:, 1);
+%!  end
+%!  take = @(first, count) pool(mod (first + (0:count-1), numel (pool)) + 1)';
+%!  next = 0;
+%!  prop = {@RWForvard, 0.1};
+%!  systems = {};
+%!  for len = 1:6
+%!    ## each run of `len` steps starts where the last one ended
+%!    a = take (next, len); b = take (next + len, len); c = take (next + 2 * len, len);
+%!    d = take (next + 3 * len, 7 - len);
+%!    next += 2 * len + 7;
+%!    systems(end+1:end+6) = {a, [a, {prop}], [{prop}, b], [b, {prop}, d, {prop}], ...
+%!                            [{prop}, c, {{'RWNormal'}}, a, {{'RWFresnel', 0.1}}, d(1)], ...
+%!                            [c, {{'RWFieldFFT', 1}}, b, {prop}, a, {{'RWFieldFFT', -1}}]};
+%!  end
+%!endfunction
+
+%!test
+%! ## Pointwise steps fused into one pass and into RWForvard's passes: the bits of the
+%! ## commands one by one, field and power, for every table of runs, complex and real
+%! ## input, normal and spherical coordinates, at 1, 2, 3 and 7 threads.
+%! unwind_protect
+%!   n = 320;   # blocks of columns that the threads share and stretches that do not divide them
+%!   S = RWLensForvard (1, 0.4, rw_random_field (n, 'real'));
+%!   inputs = {rw_random_field(n, 'complex'), false, 'complex'
+%!             rw_random_field(n, 'real'), false, 'real'
+%!             S, true, 'spherical'};
+%!   for i = 1:rows (inputs)
+%!     F = inputs{i, 1};
+%!     keep = F + 0;
+%!     systems = fused_systems (n, inputs{i, 2});
+%!     for s = 1:numel (systems)
+%!       [G, Q, message] = one_by_one (systems{s}, F, 2);
+%!       assert (message, '', message);
+%!       for threads = [1 2 3 7]
+%!         setenv ('RAYWRIGHT_THREADS', num2str (threads));
+%!         [H, P] = RWSystem (systems{s}, F, 2);
+%!         assert (isequal (bits (H), bits (G)) && isequal (bits (P), bits (Q)), ...
+%!                 sprintf ('%s input, system %d, %d threads', inputs{i, 3}, s, threads));
+%!       end
+%!       unsetenv ('RAYWRIGHT_THREADS');
+%!     end
+%!     assert (isequal (bits (F), bits (keep)), 'the input changed');
+%!   end
+%! unwind_protect_cleanup
+%!   unsetenv ('RAYWRIGHT_THREADS');
+%! end_unwind_protect
+
+%!test
+%! ## A fused step refuses as it refuses alone, named by its own number, in a run and
+%! ## in a run taken by RWForvard before and after it.
+%! S = RWLensForvard (1, 0.4, rw_random_field (16, 'real'));
+%! cases = {
+%!   {{'RWGain', 1, 0.5, 2}, {'RWTilt', 0, 0}, {'RWLens', 1, 0, 0}},                 'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%!   {{'RWGain', 1, 0.5, 2}, {'RWAxicon', 3, 1.5, 0, 0}, {'RWForvard', 1}},          'step 2 (RWAxicon): No spherical coordinates allowed. Use RWConvert first'
+%!   {{'RWForvard', 1}, {'RWIntAttenuator', 0.5}, {'RWLens', 1, 0, 0}},              'step 3 (RWLens): No spherical coordinates allowed. Use RWConvert first'
+%! };
+%! for k = 1:rows (cases)
+%!   rw_assert_error (@() RWSystem (cases{k, 1}, S), cases{k, 2});
+%! end

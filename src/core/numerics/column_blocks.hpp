@@ -72,24 +72,4 @@ void forEachSampleBlock(std::size_t count, double costPerSample, Body&& body) {
     forEachChunkOf(count, kBlockSamples, costPerSample, body);
 }
 
-// out[k] = perSample(row, column, sample k of `in`) for every sample of the field, in
-// column blocks; `in` real or complex. costPerSample as above. `perSample` holds its
-// values, not references: it is copied into each block, so its loop reads locals.
-template <class PerSample>
-void mapSamples(const FieldIn& in, FieldOut& out, double costPerSample, const PerSample& perSample) {
-    const int n = in.n;
-    withSamples(in, [&](auto samples) {
-        forEachColumnBlock(n, n, costPerSample, [&](int firstColumn, int endColumn) {
-            const PerSample f = perSample;
-            const auto from = samples;
-            const int rows = n;
-            Complex* const o = out.samples;
-            for (int c = firstColumn; c < endColumn; ++c) {
-                const std::size_t start = std::size_t(c) * rows;
-                for (int r = 0; r < rows; ++r) o[start + r] = f(r, c, from[start + r]);
-            }
-        });
-    });
-}
-
 }  // namespace rw

@@ -702,7 +702,8 @@ void transformCentred(const SampleSource& in, Complex* out, int m, int sign, dou
     });
 }
 
-void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor) {
+void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor,
+              FusedMaps fused) {
     checkArguments(m, m, sign);
     // Every allocation and plan is had before the output is written: the row pass takes
     // its buffers and plans before its first block, after the copy, so take them here.
@@ -712,7 +713,10 @@ void filter2d(const SampleSource& in, Complex* out, int m, int sign, const Spect
     columnPass(
         out, m, m, m, sign,
         [&](int j0, int b) {
-            in.copy(j0 * column, b * column, out + j0 * column);
+            if (fused.before)
+                fused.before->columns(in, out, j0, j0 + b);
+            else
+                in.copy(j0 * column, b * column, out + j0 * column);
         },
         nothing);
     rowPass(out, m, m, m, sign, 1.0, [&](Complex* rows, Complex* spare, int i0, int b, Complex* work) {
@@ -725,6 +729,7 @@ void filter2d(const SampleSource& in, Complex* out, int m, int sign, const Spect
     columnPass(out, m, m, m, -sign, nothing, [&](int j0, int b) {
         Complex* p = out + j0 * column;
         for (std::size_t k = 0; k < b * column; ++k) p[k] *= last;
+        if (fused.after) fused.after->columns(SampleSource(out), out, j0, j0 + b);
     });
 }
 

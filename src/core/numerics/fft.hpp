@@ -30,6 +30,7 @@
 #include <complex>
 #include <vector>
 
+#include "sample_map.hpp"
 #include "sample_source.hpp"
 
 namespace rw::fft {
@@ -68,8 +69,11 @@ public:
 
 // out = factor * T(-sign)(filter . T(sign)(in)) on an M x M grid, each transform scaled
 // by M: a spectral filtering in one sweep, each block of rows filtered while in cache.
-// `in` is only read; it may be `out` itself.
-void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor);
+// `in` is only read; it may be `out` itself. `fused.before` takes each block of columns
+// from `in` in place of the first pass's copy, `fused.after` runs on each block of the
+// result once it is final, both while the block is in cache.
+void filter2d(const SampleSource& in, Complex* out, int m, int sign, const SpectralFilter& filter, Complex factor,
+              FusedMaps fused = {});
 
 // The spectrum (sign -1, unscaled) of a convolution kernel laid out circularly on
 // `length` points, times `factor`: kernel[k] is the weight of offset firstOffset + k and

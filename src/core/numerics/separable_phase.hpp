@@ -23,24 +23,41 @@ inline std::complex<double> times(std::complex<double> a, std::complex<double> b
 
 }  // namespace detail
 
-// out(r, c) = in(r, c) * colFactor[c] * rowFactor[r] for n x n samples stored column by
-// column (element (r, c) at c * n + r). `in` is indexable like an array of complex
-// values (a pointer, or a reader of real samples); it may be `out` itself.
+// The loop of a separable factor over the columns [first, end) of n x n samples stored
+// column by column (element (r, c) at c * n + r): to(r, c) = from(r, c) * (col[c] * row[r]).
+// `from` is indexable like an array of complex values (a pointer, or a reader of real
+// samples); it may be `to` itself.
+template <class Samples>
+inline void separableColumns(Samples from, std::complex<double>* to, int n, int first, int end,
+                             const std::complex<double>* col, const std::complex<double>* row) {
+    const int rows = n;
+    const Samples src = from;
+    std::complex<double>* const o = to;
+    for (int c = first; c < end; ++c) {
+        const std::complex<double> fc = col[c];
+        const std::size_t start = std::size_t(c) * rows;
+        for (int r = 0; r < rows; ++r)
+            o[start + r] = detail::times(src[start + r], detail::times(fc, row[r]));
+    }
+}
+
+// A separable factor as an element (sample_map.hpp): its column and row tables.
+struct SeparableFactors {
+    std::vector<std::complex<double>> colFactor, rowFactor;
+    template <class Samples>
+    void columns(Samples from, std::complex<double>* to, int n, int first, int end) const {
+        separableColumns(from, to, n, first, end, colFactor.data(), rowFactor.data());
+    }
+};
+
+// out(r, c) = in(r, c) * colFactor[c] * rowFactor[r] for all n x n samples; `in` may be
+// `out` itself.
 template <class Samples>
 void applySeparableFactors(Samples in, std::complex<double>* out, int n,
                            const std::vector<std::complex<double>>& colFactor,
                            const std::vector<std::complex<double>>& rowFactor) {
     forEachColumnBlock(n, n, 1.0, [&](int firstColumn, int endColumn) {
-        const int rows = n;
-        const Samples from = in;
-        const std::complex<double>* const row = rowFactor.data();
-        std::complex<double>* const o = out;
-        for (int c = firstColumn; c < endColumn; ++c) {
-            const std::complex<double> fc = colFactor[c];
-            const std::size_t start = std::size_t(c) * rows;
-            for (int r = 0; r < rows; ++r)
-                o[start + r] = detail::times(from[start + r], detail::times(fc, row[r]));
-        }
+        separableColumns(in, out, n, firstColumn, endColumn, colFactor.data(), rowFactor.data());
     });
 }
 

@@ -11,7 +11,8 @@ void body(rw::Call& call) {
     const double phi = call.scalar(PHI), n1 = call.scalar(N1);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::axicon(in, phi, n1, xShift, yShift, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::axiconMap(in, phi, n1, xShift, yShift), out);
 }
 
 }  // namespace

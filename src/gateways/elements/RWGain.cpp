@@ -11,7 +11,8 @@ void body(rw::Call& call) {
     const double saturation = call.scalar(ISAT), gain = call.scalar(GAIN);
     const double length = call.scalar(L);  // outside the scalar check: first element
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::gainSheet(in, saturation, gain, length, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::gainSheetMap(in, saturation, gain, length), out);
 }
 
 }  // namespace

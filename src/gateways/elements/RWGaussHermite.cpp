@@ -15,7 +15,10 @@ void body(rw::Call& call) {
     // Orders below 0 act as 0; above, they are bounded by the check.
     const int rowOrder = n < 0 ? 0 : static_cast<int>(n);
     const int columnOrder = m < 0 ? 0 : static_cast<int>(m);
-    rw::gaussHermite(in.params, rowOrder, columnOrder, amplitude, w0, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    rw::GridParams grid = in.params;
+    grid.n = in.n;
+    call.mapField(in, rw::gaussHermiteMap(grid, rowOrder, columnOrder, amplitude, w0), out);
 }
 
 }  // namespace

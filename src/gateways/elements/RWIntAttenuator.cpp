@@ -10,7 +10,8 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double factor = call.scalar(R);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::attenuate(in, factor, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::attenuatorMap(in, factor), out);
 }
 
 }  // namespace

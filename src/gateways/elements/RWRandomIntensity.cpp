@@ -11,7 +11,8 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::randomIntensity(in, seed, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::randomIntensityMap(in, seed), out);
 }
 
 }  // namespace

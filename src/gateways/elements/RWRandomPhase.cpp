@@ -12,7 +12,8 @@ void body(rw::Call& call) {
     const std::uint32_t seed = rw::seedFromWhole(call.whole(SEED));
     const long long maxPhase = call.whole(MAX);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::randomPhase(in, seed, maxPhase, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::randomPhaseMap(in, seed, maxPhase), out);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ void body(rw::Call& call) {
     call.checkFieldKind(FIN);
     const double tx = call.scalar(TX), ty = call.scalar(TY);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::tilt(in, tx, ty, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::tiltMap(in, tx, ty), out);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ void body(rw::Call& call) {
     const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
     rw::checkZernikeOrders(n, m);
-    rw::zernike(in, static_cast<int>(n), static_cast<int>(m), radius, amplitude, out);
+    call.mapField(in, rw::zernikeMap(in, static_cast<int>(n), static_cast<int>(m), radius, amplitude), out);
 }
 
 }  // namespace

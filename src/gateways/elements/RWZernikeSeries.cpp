@@ -18,7 +18,8 @@ void body(rw::Call& call) {
         throw rw::Error(notVector);
     rw::checkNollCoefficients(c.data, c.count());
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::zernikeSeries(in, c.data, c.count(), radius, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    call.mapField(in, rw::zernikeSeriesMap(in, c.data, c.count(), radius), out);
 }
 
 }  // namespace

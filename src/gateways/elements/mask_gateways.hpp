@@ -17,7 +17,8 @@ void circularBody(Call& call) {
     const double radius = call.scalar(RADIUS);
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const FieldIn in = call.fieldAsStored(FIN);
-    circularElement(in, radius, xShift, yShift, opening, call.newField(in, Samples::writtenWhole));
+    FieldOut& out = call.newField(in, Samples::writtenWhole);
+    call.mapField(in, circularMap(in, radius, xShift, yShift, opening), out);
 }
 
 // Fout = RWRectAperture(w,h,x_shift,y_shift,Phi,Fin), the same for RWRectScreen
@@ -29,7 +30,8 @@ void rectangularBody(Call& call) {
     const double xShift = call.scalar(X_SHIFT), yShift = call.scalar(Y_SHIFT);
     const double phi = call.scalar(PHI);
     const FieldIn in = call.fieldAsStored(FIN);
-    rectangularElement(in, w, h, xShift, yShift, phi, opening, call.newField(in, Samples::writtenWhole));
+    FieldOut& out = call.newField(in, Samples::writtenWhole);
+    call.mapField(in, rectangularMap(in, w, h, xShift, yShift, phi, opening), out);
 }
 
 // Fout = RWGaussAperture(w,x_shift,y_shift,R,Fin), RWGaussScreen(w,x_shift,y_shift,T,Fin),
@@ -49,7 +51,8 @@ void smoothBody(Call& call) {
     element.yShift = call.scalar(Y_SHIFT);
     element.centre = call.scalar(CENTRE);
     const FieldIn in = call.fieldAsStored(FIN);
-    smoothElement(in, element, call.newField(in, Samples::writtenWhole));
+    FieldOut& out = call.newField(in, Samples::writtenWhole);
+    call.mapField(in, smoothMap(in, element), out);
 }
 
 }  // namespace rw

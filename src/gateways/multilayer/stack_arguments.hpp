@@ -30,7 +30,8 @@ inline void runStackCommand(Call& call, StackCoefficient which) {
     stack.layerIndex = call.complexArray(LAYER_INDEX, "Refractive index vector must be numeric.").data;
     stack.thickness = call.realArray(THICKNESS, "Layer thickness vector must be numeric.").data;
     stack.layers = call.rows(LAYER_INDEX);
-    applyStack(which, polarisation, stack, in, call.newField(in, Samples::writtenWhole));
+    FieldOut& out = call.newField(in, Samples::writtenWhole);
+    call.mapField(in, stackMap(which, polarisation, stack, in), out);
 }
 
 }  // namespace rw

@@ -9,7 +9,7 @@ enum { Z, FIN };
 void body(rw::Call& call) {
     const double z = call.scalar(Z);
     const rw::FieldIn in = call.fieldAsStored(FIN);
-    rw::forvard(z, in, call.newField(in, rw::Samples::writtenWhole));
+    rw::forvard(z, in, call.newField(in, rw::Samples::writtenWhole), call.fusedMaps());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ void profileGatewayBody(Call& call) {
     if (!call.isMatrixOfSize(PROFILE, in.n, in.n)) throw Error(profileShapeMessage(effect));
     const RealArray profile = call.realArray(PROFILE, profileKindMessage(effect));
     FieldOut& out = call.newField(in, Samples::writtenWhole);
-    applyProfile(effect, in, profile.data, out);
+    call.mapField(in, profileMap(effect, in, profile.data), out);
 }
 
 }  // namespace rw

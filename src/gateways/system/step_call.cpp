@@ -101,6 +101,13 @@ FieldOut& StepCall::newField(int outSlot, int n, const GridParams& params, Sampl
     return *made_;
 }
 
+void StepCall::mapField(const FieldIn& in, SampleMapPtr map, FieldOut& out) {
+    if (held_)
+        *held_ = std::move(map);
+    else
+        Call::mapField(in, std::move(map), out);
+}
+
 double* StepCall::newReal(int, std::size_t rows, std::size_t cols) {
     return dropped_.emplace_back(rows * cols, 0.0).data();
 }

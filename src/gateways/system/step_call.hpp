@@ -89,6 +89,14 @@ public:
     // The field the body made (null until it made one).
     FieldOut* madeField() const { return made_; }
 
+    // A pointwise step's body hands its element to `held` instead of applying it: the
+    // system applies it later, fused with its neighbours.
+    void holdMapIn(SampleMapPtr& held) { held_ = &held; }
+    void mapField(const FieldIn& in, SampleMapPtr map, FieldOut& out) override;
+    // Elements the body's own passes apply before and after its work.
+    void fuse(FusedMaps maps) { fused_ = maps; }
+    FusedMaps fusedMaps() const override { return fused_; }
+
 private:
     int fieldSlot() const { return int(arguments_.size()); }
     const StepValue& value(int i) const;
@@ -98,6 +106,8 @@ private:
     FieldStore* store_;
     const Call& host_;
     FieldOut* made_ = nullptr;
+    SampleMapPtr* held_ = nullptr;
+    FusedMaps fused_;
     std::deque<std::vector<double>> dropped_;
 };
 

@@ -26,6 +26,28 @@ constexpr const char* kStepCommands[] = {
     "RWAngularSpectrum", "RWCircApertureArea",
 };
 
+// The steps whose bodies hand their work to Call::mapField as a pointwise element (each
+// output sample from the input sample at its place alone), and the propagators whose
+// first and last passes apply such elements (fusedMaps); RWGaussHermite's element writes
+// its mode without reading a sample. Not here, though sample by sample too: RWConvert (it
+// changes the coordinates); and what needs more than one sample: RWNormal (a sum over the
+// field), the other propagators and the regridding steps (RWInterpol, RWPad).
+constexpr const char* kPointwiseSteps[] = {
+    "RWRectScreen", "RWCircAperture", "RWAxicon", "RWIntAttenuator", "RWGaussAperture", "RWGaussScreen",
+    "RWLens", "RWRandomPhase", "RWMultPhase", "RWSuperGaussScreen", "RWZernike", "RWSubPhase", "RWGain",
+    "RWSubIntensity", "RWCircScreen", "RWRandomIntensity", "RWTilt", "RWSuperGaussAperture",
+    "RWMultIntensity", "RWRectAperture", "RWZernikeSeries", "RWReflectMultilayer", "RWTransmitMultilayer",
+    "RWGaussHermite",
+};
+constexpr const char* kTakesPointwise[] = {"RWForvard"};
+
+template <std::size_t N>
+bool listed(const std::string& name, const char* const (&list)[N]) {
+    for (const char* c : list)
+        if (name == c) return true;
+    return false;
+}
+
 bool isStepCommand(const std::string& name) {
     for (const char* c : kStepCommands)
         if (name == c) return true;
@@ -65,14 +87,16 @@ FieldIn gridOnly(int n, const GridParams& params) {
 }
 
 // Zero-filled storage for n x n samples, reusing `buffer`'s memory when it is large
-// enough. Large blocks are filled by the worker threads.
-Complex* zeroedSamples(std::vector<Complex>& buffer, int n) {
+// enough (with `fill` false, reused memory keeps what it holds). Large blocks are filled
+// by the worker threads.
+Complex* zeroedSamples(std::vector<Complex>& buffer, int n, bool fill = true) {
     const std::size_t count = sampleCount(n);
     if (buffer.size() != count) {
         std::vector<Complex>().swap(buffer);
         buffer.assign(count, Complex(0.0, 0.0));
         return buffer.data();
     }
+    if (!fill) return buffer.data();
     char* bytes = reinterpret_cast<char*>(buffer.data());
     constexpr std::size_t kFillBlock = std::size_t(2) << 20;
     parallel::forEachChunk(count * sizeof(Complex), kFillBlock, 0.1,
@@ -92,14 +116,16 @@ double fieldPower(const FieldOut& f) {
     return sum * std::pow(f.params.size / f.n, 2.0);
 }
 
-// The new field of a running step inside a run: a buffer of the core, always
-// zero-filled. A reused one holds an earlier step's samples, which no test could tell
-// from the step's own, so a sample left unwritten would go unseen.
+// The new field of a running step inside a run: a buffer of the core, zero-filled. A
+// reused one holds an earlier step's samples, which no test could tell from the step's
+// own, so a sample left unwritten would go unseen; only the fused passes, which write
+// every sample by construction (a run of elements over all columns, or a propagator
+// whose body asks for it), take it as it is (`trusted`).
 class BufferStore final : public FieldStore {
 public:
-    explicit BufferStore(std::vector<Complex>& buffer) : buffer_(buffer) {}
-    FieldOut& newField(int n, const GridParams& params, Samples) override {
-        view_.samples = zeroedSamples(buffer_, n);
+    BufferStore(std::vector<Complex>& buffer, bool trusted) : buffer_(buffer), trusted_(trusted) {}
+    FieldOut& newField(int n, const GridParams& params, Samples samples) override {
+        view_.samples = zeroedSamples(buffer_, n, !(trusted_ && samples == Samples::writtenWhole));
         view_.n = n;
         view_.params = params;
         return view_;
@@ -107,8 +133,33 @@ public:
 
 private:
     std::vector<Complex>& buffer_;
+    bool trusted_;
     FieldOut view_;
 };
+
+// The new field of a pointwise step whose element is held back: its grid, no samples.
+class GridStore final : public FieldStore {
+public:
+    FieldOut& newField(int n, const GridParams& params, Samples) override {
+        view_ = FieldOut();
+        view_.n = n;
+        view_.params = params;
+        return view_;
+    }
+
+private:
+    FieldOut view_;
+};
+
+// A step's output as the next step's input.
+FieldIn asInput(const FieldOut& out) {
+    FieldIn f;
+    f.samples = out.samples;
+    f.n = out.n;
+    f.params = out.params;
+    f.params.n = out.n;
+    return f;
+}
 
 // The last step's field as the host's output slot 0; the host takes the step's request.
 class HostStore final : public FieldStore {
@@ -182,33 +233,129 @@ std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn&
     return grids;
 }
 
-void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
-                 bool releaseEarly) {
-    const long long perRepeat = (long long)steps_.size();
-    const long long total = perRepeat * repeats;
-    FieldIn current = in;
-    int holding = -1;  // the buffer that holds `current`; -1: the caller's input
-    for (long long t = 0; t < total; ++t) {
-        host_.checkInterrupt();
-        const Step& step = steps_[std::size_t(t % perRepeat)];
-        const bool last = t == total - 1;
-        const int target = holding == 0 ? 1 : 0;
-        if (last && releaseEarly && holding >= 0) std::vector<Complex>().swap(buffers_[target]);
-        BufferStore buffer(buffers_[target]);
-        FieldStore& store = last ? output : buffer;
+// A stretch of one repeat's steps that runs as one: a step alone at `begin`; a run of
+// pointwise steps [begin, end) (`propagator` = end); or a propagator at `propagator`
+// with the pointwise runs [begin, propagator) before it and [propagator + 1, end) after
+// it, either possibly empty.
+struct Runner::Unit {
+    enum Kind { Alone, Run, Propagation } kind;
+    std::size_t begin, propagator, end;
+};
+
+Runner::Runner(const std::vector<Step>& steps, const Call& host) : steps_(steps), host_(host) {
+    for (const Step& step : steps_)
+        roles_.push_back(listed(step.command, kPointwiseSteps)   ? Role::Pointwise
+                         : listed(step.command, kTakesPointwise) ? Role::TakesPointwise
+                                                                 : Role::Alone);
+}
+
+Runner::Unit Runner::unitAt(std::size_t s) const {
+    const std::size_t count = roles_.size();
+    std::size_t u = s;
+    while (u < count && roles_[u] == Role::Pointwise) ++u;
+    if (u < count && roles_[u] == Role::TakesPointwise) {
+        std::size_t w = u + 1;
+        while (w < count && roles_[w] == Role::Pointwise) ++w;
+        // A run followed by a propagator goes into that one's first pass instead.
+        if (w < count && roles_[w] == Role::TakesPointwise) w = u + 1;
+        return {Unit::Propagation, s, u, w};
+    }
+    if (u > s) return {Unit::Run, s, u, u};
+    return {Unit::Alone, s, s, s + 1};
+}
+
+namespace {
+
+// Adds the element of a pointwise step (its body run on the grid of `grid`, the element
+// held back) to `run`; returns the grid the step leaves.
+FieldIn holdElement(const Step& step, int number, const FieldIn& grid, const Call& host, SampleMapRun& run) {
+    FieldIn next = grid;
+    asStep(number, step, [&] {
+        SampleMapPtr map;
+        GridStore grids;
+        StepCall call(step.arguments, grid, &grids, host);
+        call.holdMapIn(map);
+        step.body(call);
+        if (!call.madeField() || !map) throw Error("The step made no field.");
+        next.n = call.madeField()->n;
+        next.params = call.madeField()->params;
+        next.params.n = next.n;
+        run.add(std::move(map));
+    });
+    return next;
+}
+
+}  // namespace
+
+FieldOut Runner::runUnit(const Unit& unit, const FieldIn& current, FieldStore& store) {
+    SampleMapRun before, after;
+    if (unit.kind == Unit::Alone) {
+        const Step& step = steps_[unit.begin];
         StepCall run(step.arguments, current, &store, host_);
-        asStep(int(t % perRepeat) + 1, step, [&] {
+        asStep(int(unit.begin) + 1, step, [&] {
             step.body(run);
             if (!run.madeField()) throw Error("The step made no field.");
         });
-        const FieldOut& out = *run.madeField();
-        current = FieldIn();
-        current.samples = out.samples;
-        current.n = out.n;
-        current.params = out.params;
-        current.params.n = out.n;
-        holding = target;
-        if (power && (t + 1) % perRepeat == 0) power[t / perRepeat] = fieldPower(out);
+        return *run.madeField();
+    }
+    FieldIn grid = current;
+    for (std::size_t k = unit.begin; k < unit.propagator; ++k)
+        grid = holdElement(steps_[k], int(k) + 1, grid, host_, before);
+    if (unit.kind == Unit::Run) {
+        FieldOut* out = nullptr;
+        asStep(int(unit.end), steps_[unit.end - 1],
+               [&] { out = &store.newField(grid.n, grid.params, Samples::writtenWhole); });
+        before.run(SampleSource(current), out->samples);
+        return *out;
+    }
+    const Step& step = steps_[unit.propagator];
+    const int number = int(unit.propagator) + 1;
+    if (unit.end > unit.propagator + 1) {
+        // The grid the propagator leaves, from a check run of its body.
+        FieldIn result = grid;
+        asStep(number, step, [&] {
+            StepCall check(step.arguments, grid, nullptr, host_);
+            try {
+                step.body(check);
+            } catch (const GridChecked& checked) {
+                result.n = checked.n;
+                result.params = checked.params;
+                result.params.n = checked.n;
+            }
+        });
+        for (std::size_t k = unit.propagator + 1; k < unit.end; ++k)
+            result = holdElement(steps_[k], int(k) + 1, result, host_, after);
+    }
+    // The propagator reads the run's input; its passes apply the runs.
+    StepCall run(step.arguments, grid, &store, host_);
+    run.fuse({before.empty() ? nullptr : &before, after.empty() ? nullptr : &after});
+    asStep(number, step, [&] {
+        step.body(run);
+        if (!run.madeField()) throw Error("The step made no field.");
+    });
+    return *run.madeField();
+}
+
+void Runner::run(const FieldIn& in, long long repeats, FieldStore& output, double* power,
+                 bool releaseEarly) {
+    const std::size_t perRepeat = steps_.size();
+    FieldIn current = in;
+    int holding = -1;  // the buffer that holds `current`; -1: the caller's input
+    for (long long repeat = 0; repeat < repeats; ++repeat) {
+        FieldOut made;
+        for (std::size_t s = 0; s < perRepeat;) {
+            host_.checkInterrupt();
+            const Unit unit = unitAt(s);
+            const bool last = repeat == repeats - 1 && unit.end == perRepeat;
+            const int target = holding == 0 ? 1 : 0;
+            if (last && releaseEarly && holding >= 0) std::vector<Complex>().swap(buffers_[target]);
+            BufferStore buffer(buffers_[target], unit.kind != Unit::Alone);
+            made = runUnit(unit, current, last ? output : buffer);
+            current = asInput(made);
+            holding = target;
+            s = unit.end;
+        }
+        if (power) power[repeat] = fieldPower(made);
     }
 }
 

@@ -31,10 +31,17 @@ std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn&
 // Runs checked steps, again and again on new fields: two buffers of the core take turns
 // as a step's input and output and are kept from one run to the next; the last step of a
 // run writes its field where the caller's store says.
+//
+// Consecutive pointwise steps (apertures, screens, thin phases, gain, profiles, ...)
+// run as one pass over the field, and such a run beside a propagator that takes them
+// (RWForvard) goes into that propagator's first pass (the run before it) or last pass
+// (a run after it that no propagator follows), all within one repeat: each element's
+// own loop meets each sample in the steps' order, so the field has the bits of the steps
+// run one by one.
 class Runner {
 public:
     // `host` is the call the steps were read from: it prints for them.
-    Runner(const std::vector<Step>& steps, const Call& host) : steps_(steps), host_(host) {}
+    Runner(const std::vector<Step>& steps, const Call& host);
 
     // Runs the steps `repeats` times on `in`; the last step's field comes from `output`.
     // With `power` non-null, power[k] is the power after repeat k: the sum of the
@@ -44,8 +51,18 @@ public:
              bool releaseEarly = false);
 
 private:
+    // What the runner does with a step: runs it alone, holds its element for a run, or
+    // hands it the runs beside it.
+    enum class Role { Alone, Pointwise, TakesPointwise };
+    struct Unit;
+    // The stretch of steps from step s that runs as one.
+    Unit unitAt(std::size_t s) const;
+    // Runs it on `current` into a field from `store`.
+    FieldOut runUnit(const Unit& unit, const FieldIn& current, FieldStore& store);
+
     const std::vector<Step>& steps_;
     const Call& host_;
+    std::vector<Role> roles_;
     std::vector<Complex> buffers_[2];
 };
 

@@ -2,29 +2,37 @@
 
 #include <cmath>
 
-#include "column_blocks.hpp"
-
 namespace rw {
+namespace {
+
+// Each sample's own intensity sets its gain: a factor of the sample alone.
+struct GainSheet {
+    double saturation, gainLength;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        const From src = from;
+        const double isat = saturation, product = gainLength;
+        Complex* const o = to;
+        const std::size_t begin = std::size_t(first) * n, stop = std::size_t(end) * n;
+        for (std::size_t k = begin; k < stop; ++k) {
+            const Complex v = src[k];
+            const double intensity = v.imag() * v.imag() + v.real() * v.real();
+            const double amplified =
+                isat == 0.0 ? intensity : intensity * std::exp(product / (1.0 + intensity / isat));
+            const double t = intensity == 0.0 ? 0.0 : std::sqrt(amplified / intensity);
+            o[k] = Complex(t * v.real(), t * v.imag());
+        }
+    }
+};
+
+}  // namespace
+
+SampleMapPtr gainSheetMap(const FieldIn& in, double isat, double gain, double length) {
+    return sampleMap(in.n, 20.0, GainSheet{isat, gain * length});
+}
 
 void gainSheet(const FieldIn& in, double isat, double gain, double length, FieldOut& out) {
-    const double product = gain * length;
-    withSamples(in, [&](auto samples) {
-        forEachSampleBlock(sampleCount(in.n), 20.0, [&](std::size_t begin, std::size_t end) {
-            const auto from = samples;
-            const double saturation = isat, gainLength = product;
-            Complex* const o = out.samples;
-            for (std::size_t k = begin; k < end; ++k) {
-                const Complex v = from[k];
-                const double intensity = v.imag() * v.imag() + v.real() * v.real();
-                const double amplified =
-                    saturation == 0.0
-                        ? intensity
-                        : intensity * std::exp(gainLength / (1.0 + intensity / saturation));
-                const double t = intensity == 0.0 ? 0.0 : std::sqrt(amplified / intensity);
-                o[k] = Complex(t * v.real(), t * v.imag());
-            }
-        });
-    });
+    runSampleMap(in, *gainSheetMap(in, isat, gain, length), out);
 }
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -19,5 +20,9 @@ void checkGaussHermiteArguments(long long n, long long m, double w0);
 // of `grid` is used, not its samples.
 void gaussHermite(const GridParams& grid, int n, int m, double amplitude, double w0,
                   FieldOut& out);
+
+// The same as an element (sample_map.hpp) on grid.n samples: it writes the mode and reads
+// no sample, so it may start a fused run of elements.
+SampleMapPtr gaussHermiteMap(const GridParams& grid, int n, int m, double amplitude, double w0);
 
 }  // namespace rw

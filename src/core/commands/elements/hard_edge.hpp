@@ -4,6 +4,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -19,5 +20,10 @@ void circularElement(const FieldIn& in, double radius, double xShift, double ySh
 // edge passes both the aperture and the screen.
 void rectangularElement(const FieldIn& in, double w, double h, double xShift, double yShift,
                         double phiDegrees, Opening opening, FieldOut& out);
+
+// The two as elements (sample_map.hpp), for a command or a fused run of elements.
+SampleMapPtr circularMap(const FieldIn& in, double radius, double xShift, double yShift, Opening opening);
+SampleMapPtr rectangularMap(const FieldIn& in, double w, double h, double xShift, double yShift,
+                            double phiDegrees, Opening opening);
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -17,5 +18,9 @@ void randomPhase(const FieldIn& in, std::uint32_t seed, long long maxPhase, Fiel
 
 // Scales every sample by a factor uniform in [0, 1].
 void randomIntensity(const FieldIn& in, std::uint32_t seed, FieldOut& out);
+
+// The two as elements (sample_map.hpp), for a command or a fused run of elements.
+SampleMapPtr randomPhaseMap(const FieldIn& in, std::uint32_t seed, long long maxPhase);
+SampleMapPtr randomIntensityMap(const FieldIn& in, std::uint32_t seed);
 
 }  // namespace rw

@@ -3,20 +3,19 @@
 #include <cmath>
 #include <vector>
 
-#include "column_blocks.hpp"
 #include "element_coordinates.hpp"
 
 namespace rw {
 namespace {
 
-// costPerSample: one thread's time for one factor, in nanoseconds roughly. `factor`
-// holds its values, not references (it is copied into each block).
-template <class Factor>
-void scaleSamples(const FieldIn& in, FieldOut& out, double costPerSample, const Factor& factor) {
-    mapSamples(in, out, costPerSample, [factor](int r, int c, Complex v) {
+// Every sample of the columns [first, end) times the real factor(r, c). `factor` holds
+// its values, not references (it is copied into a local).
+template <class Factor, class From>
+void scaleColumns(const Factor& factor, From from, Complex* to, int n, int first, int end) {
+    mapColumns([factor](int r, int c, Complex v) {
         const double t = factor(r, c);
         return Complex(v.real() * t, v.imag() * t);
-    });
+    }, from, to, n, first, end);
 }
 
 // exp(-d^2 / denominator) for the element coordinate d of every index; 0 / 0 (the
@@ -28,60 +27,89 @@ std::vector<double> gaussFactors(int n, double size, double shift, double denomi
 }
 
 // exp(-r^2 / (2 w^2)) = exp(-X^2 / (2 w^2)) exp(-Y^2 / (2 w^2)): one table per axis.
-void gaussAperture(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
-    const double denominator = 2 * (e.w * e.w);
-    const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
-    const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
-    const double amplitude = std::sqrt(e.centre);
-    scaleSamples(in, out, 1.0, [x = fx.data(), y = fy.data(), amplitude](int r, int c) {
-        return amplitude * x[c] * y[r];
-    });
-}
-
-void gaussScreen(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
-    const double denominator = e.w * e.w;
-    const std::vector<double> fx = gaussFactors(in.n, in.params.size, e.xShift, denominator);
-    const std::vector<double> fy = gaussFactors(in.n, in.params.size, e.yShift, denominator);
-    const double depth = 1 - e.centre;
-    scaleSamples(in, out, 3.0, [x = fx.data(), y = fy.data(), depth](int r, int c) {
-        return std::sqrt(1 - depth * (x[c] * y[r]));
-    });
-}
-
-void superGauss(const FieldIn& in, const SmoothElement& e, FieldOut& out) {
-    const bool screen = e.kind == SmoothKind::Screen;
-    if (screen && e.w == 0.0) {
-        scaleSamples(in, out, 0.5, [](int, int) { return 1.0; });
-        return;
+struct GaussAperture {
+    std::vector<double> fx, fy;
+    double amplitude;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        scaleColumns([x = fx.data(), y = fy.data(), amplitude = amplitude](int r, int c) {
+            return amplitude * x[c] * y[r];
+        }, from, to, n, first, end);
     }
-    const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
-    const double root = std::sqrt(e.centre);
-    const double depth = 1 - e.centre;
-    const std::vector<double> x2 = squaredElementCoordinates(in.n, in.params.size, e.xShift);
-    const std::vector<double> y2 = squaredElementCoordinates(in.n, in.params.size, e.yShift);
-    scaleSamples(in, out, 40.0, [x = x2.data(), y = y2.data(), power = e.power, g, root, depth,
-                                 screen](int r, int c) {
-        const double r2 = x[c] + y[r];
-        if (r2 == 0.0) return root;
-        const double p = std::exp(power * std::log(r2) - g);
-        return screen ? std::sqrt(1 - depth * std::exp(-p)) : root * std::exp(-0.5 * p);
-    });
-}
+};
+
+struct GaussScreen {
+    std::vector<double> fx, fy;
+    double depth;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        scaleColumns([x = fx.data(), y = fy.data(), depth = depth](int r, int c) {
+            return std::sqrt(1 - depth * (x[c] * y[r]));
+        }, from, to, n, first, end);
+    }
+};
+
+struct SuperGauss {
+    std::vector<double> x2, y2;
+    double power, g, root, depth;
+    bool screen;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        scaleColumns([x = x2.data(), y = y2.data(), power = power, g = g, root = root, depth = depth,
+                      screen = screen](int r, int c) {
+            const double r2 = x[c] + y[r];
+            if (r2 == 0.0) return root;
+            const double p = std::exp(power * std::log(r2) - g);
+            return screen ? std::sqrt(1 - depth * std::exp(-p)) : root * std::exp(-0.5 * p);
+        }, from, to, n, first, end);
+    }
+};
+
+// The same factor t for every sample.
+struct Uniform {
+    double t;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        scaleColumns([t = t](int, int) { return t; }, from, to, n, first, end);
+    }
+};
 
 }  // namespace
 
+SampleMapPtr smoothMap(const FieldIn& in, const SmoothElement& e) {
+    const int n = in.n;
+    const double size = in.params.size;
+    if (e.shape == SmoothShape::SuperGauss) {
+        const bool screen = e.kind == SmoothKind::Screen;
+        if (screen && e.w == 0.0) return sampleMap(n, 0.5, Uniform{1.0});
+        const double g = e.w == 0.0 ? 0.0 : 2 * e.power * std::log(e.w);
+        return sampleMap(n, 40.0,
+                         SuperGauss{squaredElementCoordinates(n, size, e.xShift),
+                                    squaredElementCoordinates(n, size, e.yShift), e.power, g,
+                                    std::sqrt(e.centre), 1 - e.centre, screen});
+    }
+    if (e.kind == SmoothKind::Aperture) {
+        const double denominator = 2 * (e.w * e.w);
+        return sampleMap(n, 1.0,
+                         GaussAperture{gaussFactors(n, size, e.xShift, denominator),
+                                       gaussFactors(n, size, e.yShift, denominator), std::sqrt(e.centre)});
+    }
+    const double denominator = e.w * e.w;
+    return sampleMap(n, 3.0,
+                     GaussScreen{gaussFactors(n, size, e.xShift, denominator),
+                                 gaussFactors(n, size, e.yShift, denominator), 1 - e.centre});
+}
+
+SampleMapPtr attenuatorMap(const FieldIn& in, double intensityFactor) {
+    return sampleMap(in.n, 0.5, Uniform{std::sqrt(intensityFactor)});
+}
+
 void smoothElement(const FieldIn& in, const SmoothElement& element, FieldOut& out) {
-    if (element.shape == SmoothShape::SuperGauss)
-        superGauss(in, element, out);
-    else if (element.kind == SmoothKind::Aperture)
-        gaussAperture(in, element, out);
-    else
-        gaussScreen(in, element, out);
+    runSampleMap(in, *smoothMap(in, element), out);
 }
 
 void attenuate(const FieldIn& in, double intensityFactor, FieldOut& out) {
-    const double t = std::sqrt(intensityFactor);
-    scaleSamples(in, out, 0.5, [t](int, int) { return t; });
+    runSampleMap(in, *attenuatorMap(in, intensityFactor), out);
 }
 
 }  // namespace rw

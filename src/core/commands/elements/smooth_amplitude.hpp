@@ -3,6 +3,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -29,5 +30,9 @@ void smoothElement(const FieldIn& in, const SmoothElement& element, FieldOut& ou
 
 // Every sample times sqrt(R): the intensity times R.
 void attenuate(const FieldIn& in, double intensityFactor, FieldOut& out);
+
+// The two as elements (sample_map.hpp), for a command or a fused run of elements.
+SampleMapPtr smoothMap(const FieldIn& in, const SmoothElement& element);
+SampleMapPtr attenuatorMap(const FieldIn& in, double intensityFactor);
 
 }  // namespace rw

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -21,5 +22,11 @@ void tilt(const FieldIn& in, double tx, double ty, FieldOut& out);
 // phi / 2 - pi / 2), k = 6.2831852 / lambda. Refuses spherical coordinates.
 void axicon(const FieldIn& in, double phi, double n1, double xShift, double yShift,
             FieldOut& out);
+
+// The three as elements (sample_map.hpp), for a command or a fused run of elements; the
+// lens and the axicon refuse spherical coordinates here.
+SampleMapPtr lensMap(const FieldIn& in, double f, double xShift, double yShift);
+SampleMapPtr tiltMap(const FieldIn& in, double tx, double ty);
+SampleMapPtr axiconMap(const FieldIn& in, double phi, double n1, double xShift, double yShift);
 
 }  // namespace rw

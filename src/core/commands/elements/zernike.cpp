@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "column_blocks.hpp"
 #include "error.hpp"
 #include "sample_phase.hpp"
 #include "zernike_radial.hpp"
@@ -54,6 +53,38 @@ double radialBySum(const std::vector<RadialTerm>& terms, double rho) {
 // cancellation grows by a factor of about 2.4 per order.
 constexpr int kLastOrderBySum = 20;
 
+// exp(i A Z) per sample, Z from the sample's place.
+struct ZernikePhase {
+    std::vector<RadialTerm> terms;
+    double gridSize, rSquared, amplitude;
+    int n, m, a;
+    bool bySum;
+    template <class From>
+    void columns(From from, Complex* to, int size, int firstColumn, int endColumn) const {
+        const double gridSize_ = gridSize, radiusSquared = rSquared, phaseAmplitude = amplitude;
+        const int rows = size, radialOrder = n, azimuthalOrder = m, absAzimuthal = a;
+        const bool sum = bySum;
+        const From samples = from;
+        Complex* const o = to;
+        for (int col = firstColumn; col < endColumn; ++col) {
+            const double x = sampleCoordinate(col, rows, gridSize_);
+            for (int row = 0; row < rows; ++row) {
+                const double y = sampleCoordinate(row, rows, gridSize_);
+                const double theta = samplePhase(y, x);
+                const double rho = std::sqrt((x * x + y * y) / radiusSquared);
+                const double q = sum ? radialBySum(terms, rho) : radialZernike(radialOrder, absAzimuthal, rho);
+                const double z = azimuthalOrder > 0 ? q * std::sin(azimuthalOrder * theta)
+                                                    : q * std::cos(azimuthalOrder * theta);
+                const double phi = phaseAmplitude * z;
+                const double c = std::cos(phi), s = std::sin(phi);
+                const std::size_t k = std::size_t(col) * rows + row;
+                const Complex v = samples[k];
+                o[k] = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
+            }
+        }
+    }
+};
+
 }  // namespace
 
 void checkZernikeOrders(long long n, long long m) {
@@ -64,40 +95,17 @@ void checkZernikeOrders(long long n, long long m) {
         throw Error("first argument must not exceed 170: larger orders overflow the factorials");
 }
 
-void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, FieldOut& out) {
+SampleMapPtr zernikeMap(const FieldIn& in, int n, int m, double radius, double amplitude) {
     const bool bySum = n <= kLastOrderBySum;
-    const std::vector<RadialTerm> terms = bySum ? radialTerms(n, m) : std::vector<RadialTerm>();
-    const int a = std::abs(m);
-    const int size = in.n;
-    const double rSquared = radius * radius;
+    ZernikePhase phase{bySum ? radialTerms(n, m) : std::vector<RadialTerm>(), in.params.size, radius * radius,
+                       amplitude, n, m, std::abs(m), bySum};
     // Per sample: an arc tangent, powers, a sine or cosine and a sine-cosine pair.
-    const double costPerSample = 60.0 + 15.0 * (bySum ? terms.size() : (n - a) / 2 + 1);
-    withSamples(in, [&](auto samples) {
-        forEachColumnBlock(size, size, costPerSample, [&](int firstColumn, int endColumn) {
-            const double gridSize = in.params.size, radiusSquared = rSquared, phaseAmplitude = amplitude;
-            const int rows = size, radialOrder = n, azimuthalOrder = m, absAzimuthal = a;
-            const bool sum = bySum;
-            const auto from = samples;
-            Complex* const o = out.samples;
-            for (int col = firstColumn; col < endColumn; ++col) {
-                const double x = sampleCoordinate(col, rows, gridSize);
-                for (int row = 0; row < rows; ++row) {
-                    const double y = sampleCoordinate(row, rows, gridSize);
-                    const double theta = samplePhase(y, x);
-                    const double rho = std::sqrt((x * x + y * y) / radiusSquared);
-                    const double q = sum ? radialBySum(terms, rho)
-                                         : radialZernike(radialOrder, absAzimuthal, rho);
-                    const double z = azimuthalOrder > 0 ? q * std::sin(azimuthalOrder * theta)
-                                                        : q * std::cos(azimuthalOrder * theta);
-                    const double phi = phaseAmplitude * z;
-                    const double c = std::cos(phi), s = std::sin(phi);
-                    const std::size_t k = std::size_t(col) * rows + row;
-                    const Complex v = from[k];
-                    o[k] = Complex(v.real() * c - v.imag() * s, v.real() * s + v.imag() * c);
-                }
-            }
-        });
-    });
+    const double costPerSample = 60.0 + 15.0 * (bySum ? phase.terms.size() : (n - phase.a) / 2 + 1);
+    return sampleMap(in.n, costPerSample, std::move(phase));
+}
+
+void zernike(const FieldIn& in, int n, int m, double radius, double amplitude, FieldOut& out) {
+    runSampleMap(in, *zernikeMap(in, n, m, radius, amplitude), out);
 }
 
 }  // namespace rw

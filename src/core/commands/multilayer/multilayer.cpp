@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "column_blocks.hpp"
 #include "error.hpp"
 
 namespace rw {
@@ -60,18 +59,31 @@ ComplexPair stackCoefficient(StackCoefficient which, long long polarisation,
     return std::sqrt(modulus(etaS / ComplexPair{eta0, 0.0})) * t;
 }
 
+namespace {
+
+// Every sample times the one coefficient.
+struct StackFactor {
+    Complex factor;
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        const From src = from;
+        const Complex f = factor;
+        Complex* const o = to;
+        const std::size_t begin = std::size_t(first) * n, stop = std::size_t(end) * n;
+        for (std::size_t i = begin; i < stop; ++i) o[i] = src[i] * f;
+    }
+};
+
+}  // namespace
+
+SampleMapPtr stackMap(StackCoefficient which, long long polarisation, const LayerStack& stack, const FieldIn& in) {
+    const ComplexPair coefficient = stackCoefficient(which, polarisation, stack, in.params.lambda);
+    return sampleMap(in.n, 1.0, StackFactor{Complex(coefficient.re, coefficient.im)});
+}
+
 void applyStack(StackCoefficient which, long long polarisation, const LayerStack& stack,
                 const FieldIn& in, FieldOut& out) {
-    const ComplexPair coefficient = stackCoefficient(which, polarisation, stack, in.params.lambda);
-    const Complex factor(coefficient.re, coefficient.im);
-    withSamples(in, [&](auto samples) {
-        forEachSampleBlock(sampleCount(in.n), 1.0, [&](std::size_t begin, std::size_t end) {
-            const auto from = samples;
-            const Complex f = factor;
-            Complex* const o = out.samples;
-            for (std::size_t i = begin; i < end; ++i) o[i] = from[i] * f;
-        });
-    });
+    runSampleMap(in, *stackMap(which, polarisation, stack, in), out);
 }
 
 }  // namespace rw

@@ -6,6 +6,7 @@
 
 #include "complex_pair.hpp"
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -24,6 +25,9 @@ struct LayerStack {
 // rw::Error "Polarization state must be 0 or 1." for any other polarisation.
 ComplexPair stackCoefficient(StackCoefficient which, long long polarisation,
                              const LayerStack& stack, double lambda);
+
+// The same as an element (sample_map.hpp), for a command or a fused run of elements.
+SampleMapPtr stackMap(StackCoefficient which, long long polarisation, const LayerStack& stack, const FieldIn& in);
 
 // out = in times the stack's coefficient, sample by sample.
 void applyStack(StackCoefficient which, long long polarisation, const LayerStack& stack,

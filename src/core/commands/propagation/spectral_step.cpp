@@ -78,11 +78,12 @@ private:
 
 }  // namespace
 
-void spectralStep(const SampleSource& in, Complex* out, int n, double size, double lambda, double z, Complex factor) {
+void spectralStep(const SampleSource& in, Complex* out, int n, double size, double lambda, double z, Complex factor,
+                  FusedMaps fused) {
     const FresnelTransfer transfer(n, size, lambda, z);
     // Sign +1 first for z >= 0, -1 for z < 0; the transfer function is even in both
     // frequencies, so it serves either order of the coefficients.
-    fft::filter2d(in, out, n, z < 0 ? -1 : 1, transfer, factor);
+    fft::filter2d(in, out, n, z < 0 ? -1 : 1, transfer, factor, fused);
 }
 
 }  // namespace rw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 #include "sample_source.hpp"
 
 namespace rw {
@@ -15,7 +16,9 @@ inline constexpr double kTwoPiSpectral = 6.283185308;
 // of every coefficient reduced modulo one turn as
 //     w = (fx^2 + fy^2) * (|z| * lambda * 0.5),  phi = (trunc(w) - w) * 6.283185308,
 // fx, fy = (index - n/2) / size on the centred spectrum. Any n, odd or even. `in`, real
-// or complex, is only read and may be `out`. Throws rw::Error when the transform fails.
-void spectralStep(const SampleSource& in, Complex* out, int n, double size, double lambda, double z, Complex factor);
+// or complex, is only read and may be `out`; `fused` elements go before and after it in
+// its first and last passes. Throws rw::Error when the transform fails.
+void spectralStep(const SampleSource& in, Complex* out, int n, double size, double lambda, double z, Complex factor,
+                  FusedMaps fused = {});
 
 }  // namespace rw

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -20,5 +21,8 @@ const char* profileKindMessage(ProfileEffect effect);
 // Applies `profile` (n * n doubles in the samples' layout) to every sample of `in`.
 // Profile values are used as they are: a negative intensity gives NaN samples.
 void applyProfile(ProfileEffect effect, const FieldIn& in, const double* profile, FieldOut& out);
+
+// The same as an element (sample_map.hpp); `profile` must outlive it.
+SampleMapPtr profileMap(ProfileEffect effect, const FieldIn& in, const double* profile);
 
 }  // namespace rw
