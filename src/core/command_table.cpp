@@ -762,6 +762,22 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWFocalPlane", 4, 1,
+     "RWFocalPlane expects four input arguments",
+     "RWFocalPlane expects one output argument",
+     scalarArgs({0, 1, 2}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWFocalPlane gives the field in the focal plane of a lens on a window of its own.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWFocalPlane(f,window,n,Fin);\n\n"
+     "\twith:\n"
+     "\tf      = focal length of the lens\n"
+     "\twindow = side of the focal-plane window\n"
+     "\tn      = number of samples across the window\n"
+     "\tFin    = field just before the lens\n"
+     "\tFout   = field in the focal plane\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

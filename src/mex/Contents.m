@@ -38,6 +38,7 @@
 %   RWFresnel             - Propagation by convolution with the cell-integrated Fresnel kernel.
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
+%   RWFocalPlane          - The field in the focal plane of a lens, on a window of its own.
 %
 % The grid
 %   RWGrid                - The grid of a field in physical units: positions, spacings, frequencies.

@@ -106,7 +106,16 @@
 %!    'RWPad', {9, F}, 'N2 must be an even whole number of at least 8.'
 %!    'RWSampling', {0.1, F, 'tol', 2}, 'The tolerance after ''tol'' must be a real number between 0 and 1.'
 %!    'RWSampling', {0.1, F, 'fields'}, 'Options must be ''field'', ''periodic'' or ''tol'' followed by a number.'
-%!    'RWPad', {2e9, F}, '*'};
+%!    'RWPad', {2e9, F}, '*'
+%!    'RWFocalPlane', {0, 0.002, 12, F}, 'Focal length f must be positive and finite.'
+%!    'RWFocalPlane', {Inf, 0.002, 12, F}, 'Focal length f must be positive and finite.'
+%!    'RWFocalPlane', {0.5, -0.002, 12, F}, 'Window size must be positive and finite.'
+%!    'RWFocalPlane', {0.5, NaN, 12, F}, 'Window size must be positive and finite.'
+%!    'RWFocalPlane', {0.5, 0.002, 7.9, F}, 'The minimum grid-dimension of a Raywright field is 8'
+%!    'RWFocalPlane', {0.5, 0.002, 12, S}, 'No spherical coordinates allowed. Use RWConvert first'
+%!    'RWFocalPlane', {0.5, 0.002, 12, F .* [ones(16), [1; -1; ones(14, 1)]]}, 'Wavelength must be positive and finite.'
+%!    'RWFocalPlane', {0.5, 0.002, 12, F .* [ones(16), [0; ones(15, 1)]]}, 'Grid size must be finite and not zero.'
+%!    'RWFocalPlane', {0.5, 0.002, 2e9, F}, '*'};
 %!  for name = {'RWReflectMultilayer', 'RWTransmitMultilayer'}
 %!    own = [own; {
 %!      name{1}, stack([1 2], 1, 1.5, index, thick, 0.3), 'Polarisation state must be a real scalar.'

@@ -67,6 +67,7 @@
 %!    'RWEncircledEnergy',    @(F, n) nthargout (1:2, @RWEncircledEnergy, F, [], 0.0003, -0.0002)
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
+%!    'RWFocalPlane',         @(F, n) {RWFocalPlane(0.5, 0.004, 96, F)}
 %!  };
 %!endfunction
 

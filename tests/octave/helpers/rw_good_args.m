@@ -31,6 +31,8 @@ function args = rw_good_args (name)
       args = {F};
     case 'RWPad'
       args = {32, F};
+    case 'RWFocalPlane'
+      args = {0.5, 0.002, 12, F};
     case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
       args = {F};
     case 'RWEncircledEnergy'
