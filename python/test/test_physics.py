@@ -270,3 +270,25 @@ def test_sampling_reports_counts_as_integers_and_takes_its_options():
     assert (T["judged"], T["tolerance"], T["periodic"], T["forward_ok"]) == ("field", 0.01, True, False)
     with pytest.raises(rw.RaywrightError, match="RWSampling: Options must be 'field', 'periodic' or 'tol'"):
         rw.RWSampling(3, F, "fields")
+
+
+def test_focal_plane_is_the_fraunhofer_sum_on_its_window():
+    # dx^2 / (i lambda f) E F E^T, E[k, j] = exp(-2 pi i u_k x_j / (lambda f)), on odd sizes
+    # too; the output is a field of the window's grid; bad values name the command.
+    rng = np.random.default_rng(29)
+    for N, n in [(48, 20), (33, 17)]:
+        F = field_of(rng.normal(size=(N, N)) + 1j * rng.normal(size=(N, N)), size=0.003)
+        keep = F.copy()
+        f, window = 0.25, 6e-4
+        G = rw.RWFocalPlane(f, window, n, F)
+        x = (np.arange(N) - N // 2) * 0.003 / N
+        u = (np.arange(n) - n // 2) * window / n
+        E = np.exp(-2j * np.pi * np.outer(u, x) / (LAM * f))
+        expected = (0.003 / N) ** 2 / (1j * LAM * f) * E @ samples(F) @ E.T
+        assert G.shape == (n, n + 1) and np.array_equal(G[:5, n].real, [window, LAM, n, 0, 0])
+        assert np.max(np.abs(samples(G) - expected)) < 1e-12 * np.max(np.abs(expected))
+        assert np.array_equal(F, keep)
+    with pytest.raises(rw.RaywrightError, match=r"RWFocalPlane: Focal length f must be positive and finite\."):
+        rw.RWFocalPlane(-1, 1e-3, 16, F)
+    with pytest.raises(rw.RaywrightError, match=r"RWFocalPlane: Window size must be positive and finite\."):
+        rw.RWFocalPlane(1, 0, 16, F)
