@@ -134,3 +134,30 @@
 %! printed = evalc ('RWSpot (F)');
 %! assert (! isempty (regexp (printed, '^RWSpot: power [0-9.e-]+, peak intensity', 'once')), printed);
 %! assert (! isempty (regexp (printed, 'M\^2 +x 3, y 1\n', 'once')), printed);
+
+%!test
+%! ## The energy of the band-limited function the samples stand for, from the spectrum:
+%! ## the Airy amplitude 2 J1(v)/v sampled by hand at 8 samples per lambda f / D gives
+%! ## 1 - J0(v)^2 - J1(v)^2 within 1e-5 once scaled by the grid's share of the light
+%! ## (4 pi (lambda f / (pi D))^2 in all); a uniform field the disc's area exactly; an
+%! ## off-centre Gaussian, about its centre, 1 - exp(-r^2 / w^2).
+%! N = 256; unit = 1; d = unit / 8;
+%! x = ((0:N-1) - N / 2) * d; [X, Y] = meshgrid (x);
+%! v = pi * hypot (X, Y) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
+%! F = rw_field (a, N * d);
+%! r = linspace (0, 15 * unit, 301);
+%! share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
+%! vr = pi * r / unit;
+%! assert (share * RWEncircledEnergy (F, r), 1 - besselj (0, vr) .^ 2 - besselj (1, vr) .^ 2, 1e-5);
+%! U = RWBegin (0.01, 1e-6, 64);
+%! rr = [1e-4, 1e-3, 3e-3, 63 / 128 * 0.01];        # up to the nearest edge of the cells
+%! assert (RWEncircledEnergy (U, rr), pi * rr .^ 2 / 1e-4, 1e-13);
+%! ## A circle that leaves the grid holds the part of the disc on the grid's cells only.
+%! lo = -32.5 * 0.01 / 64; hi = 31.5 * 0.01 / 64; rho = 0.006;
+%! h = @(t) sqrt (max (rho ^ 2 - t .^ 2, 0));
+%! area = quadgk (@(t) max (min (h (t), hi) - max (-h (t), lo), 0), lo, hi, 'AbsTol', 1e-16);
+%! assert (RWEncircledEnergy (U, rho), area / 1e-4, 1e-6);  # quadgk across the kinks
+%! w = 1e-3; x0 = 1.3e-3; y0 = -0.77e-3;
+%! G = RWGaussAperture (w, x0, y0, 1, RWBegin (0.01, 1e-6, 128));
+%! rc = [0.3e-3, 1e-3, 2e-3, 3e-3];
+%! assert (RWEncircledEnergy (G, rc, x0, y0), 1 - exp (-rc .^ 2 / w ^ 2), 1e-6);

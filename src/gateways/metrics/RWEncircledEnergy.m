@@ -15,13 +15,20 @@
 %            the whole grid; the same shape as r
 %   r        the radii used
 %
-%   Each sample stands for a square cell of side size/N about it, of uniform
-%   intensity; a cell counts with the exact area of its intersection with the disc,
-%   so E grows smoothly with r instead of in steps at the samples. The uniform cells
-%   are the one approximation: for a focus sampled with q samples per lambda*f/D the
-%   error against the Airy law is about 0.2/q^2 (2e-3 at q = 10, 8e-4 at q = 16),
-%   largest on the flank of the central peak. A field in spherical coordinates is
-%   measured as RWConvert returns it.
+%   The samples of a focal field are those of a band-limited function, and E is
+%   that function's: for every radius whose circle the grid holds (up to the
+%   distance from the centre to the nearest edge of the grid's cells), the energy
+%   within it is computed exactly from the spectrum of the intensity (the
+%   trigonometric interpolant of the samples; a sum of the transform of the disc,
+%   r*J1(2*pi*r*nu)/nu, over the intensity's spectrum), not from the samples as
+%   cells. For a focus sampled with 8 samples per lambda*f/D the error against the
+%   Airy law is below 1e-8, once E is scaled by the window's share of the light (E
+%   is a fraction of the power on the grid). A radius whose circle leaves the grid
+%   counts each cell, a square of side size/N of uniform intensity, by the exact
+%   area of its intersection with the disc (Inf encloses everything). A field that
+%   is not band-limited at its sampling (hard edges, a sampled aperture) gets the
+%   interpolant's energy, which may ring about the cells' value. A field in
+%   spherical coordinates is measured as RWConvert returns it.
 %
 %   Errors: a negative or NaN radius, a centre that is not finite, a field in the
 %   spectral domain (fft_count not 0), a field whose samples are all 0 ("Zero beam

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <math.h>  // j1
 
 #include "column_blocks.hpp"
 #include "error.hpp"
+#include "fft.hpp"
 #include "measured_field.hpp"
 #include "parallel.hpp"
 
@@ -38,6 +40,62 @@ int bound(double v, int n) {
     if (!(v > -1.0)) return -1;
     if (v > double(n)) return n;
     return int(v);
+}
+
+constexpr double kTwoPi = 6.283185307179586;
+
+// The intensity's spectrum about the centre (x0, y0), summed over the shells of equal
+// frequency |nu|^2 = (a^2 + b^2) / L^2 (a, b the signed frequency indices, L = n d):
+// shells[q] = sum over a^2 + b^2 = q of Re(sum_m I_m exp(-2 pi i nu . (x_m - x0))). The
+// band-limited (trigonometric) interpolant of the samples holds, within radius rho of
+// the centre, sum over q of shells[q] K(rho, sqrt(q) / L) / n^2, K(rho, nu) =
+// rho J1(2 pi rho nu) / nu the transform of the disc (pi rho^2 at nu = 0), as long as the
+// disc stays within the grid.
+struct Shells {
+    std::vector<int> q;          // the shells that hold frequencies, in increasing order
+    std::vector<double> value;   // their sums
+};
+
+Shells intensityShells(const std::vector<double>& intensity, int n, double length, double x0, double y0) {
+    std::vector<Complex> spectrum(sampleCount(n));
+    fft::transformCentred(SampleSource::ofReal(intensity.data()), spectrum.data(), n, -1, 1.0, fft::Centring::Before);
+    // The centred transform puts the origin at sample 0; the samples sit at (m - n/2) d,
+    // and the centre at (x0, y0): the factor (-1)^a exp(2 pi i a x0 / L) per axis.
+    const int h = n / 2;
+    std::vector<Complex> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int a = j - h;
+        const double sign = (a % 2 == 0) ? 1.0 : -1.0;
+        px[j] = sign * std::polar(1.0, kTwoPi * a * (x0 / length));
+        py[j] = sign * std::polar(1.0, kTwoPi * a * (y0 / length));
+    }
+    const std::size_t shellCount = 2 * std::size_t(h + 1) * std::size_t(h + 1);
+    std::vector<double> sums(shellCount, 0.0);
+    std::vector<char> held(shellCount, 0);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) {
+            const long long a = c - h, b = r - h;
+            const std::size_t q = std::size_t(a * a + b * b);
+            sums[q] += (spectrum[std::size_t(c) * n + r] * (px[c] * py[r])).real();
+            held[q] = 1;
+        }
+    Shells shells;
+    for (std::size_t q = 0; q < shellCount; ++q)
+        if (held[q]) {
+            shells.q.push_back(int(q));
+            shells.value.push_back(sums[q]);
+        }
+    return shells;
+}
+
+double spectralEnclosed(const Shells& shells, double rho, double length) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < shells.q.size(); ++k) {
+        const double nu = std::sqrt(double(shells.q[k])) / length;
+        const double kernel = shells.q[k] == 0 ? 3.141592653589793 * rho * rho : rho * ::j1(kTwoPi * rho * nu) / nu;
+        sum += shells.value[k] * kernel;
+    }
+    return sum;
 }
 
 }  // namespace
@@ -131,8 +189,21 @@ void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, 
         }
         return sum;
     };
-    parallel::forEachChunk(count, 1, 40.0 * n, [&](std::size_t k0, std::size_t k1) {
-        for (std::size_t k = k0; k < k1; ++k) out[k] = enclosed(radii[k]) / total;
+    // Within the largest disc about the centre that the grid holds, the band-limited
+    // interpolant's energy from the spectrum, exact for it; beyond, the cells.
+    const double inscribed = std::min(std::min(-bx[0], bx[n]), std::min(-by[0], by[n]));
+    bool anySpectral = false;
+    for (std::size_t k = 0; k < count; ++k) anySpectral = anySpectral || (radii[k] > 0 && radii[k] <= inscribed);
+    const double length = n * d;
+    const Shells shells = anySpectral ? intensityShells(intensity, n, length, x0, y0) : Shells{};
+    const double spectralTotal = double(n) * double(n) * cellArea * total;
+    const double costPerRadius = anySpectral ? 50.0 * double(shells.q.size()) : 40.0 * n;
+    parallel::forEachChunk(count, 1, costPerRadius, [&](std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) {
+            const double rho = radii[k];
+            out[k] = rho > 0 && rho <= inscribed ? spectralEnclosed(shells, rho, length) / spectralTotal
+                                                 : enclosed(rho) / total;
+        }
     });
 }
 
