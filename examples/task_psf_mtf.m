@@ -33,8 +33,9 @@ function r = task_psf_mtf (n)
   r.radius = radii;
   r.ee = in_window * RWEncircledEnergy (image, radii);
   r.ee_ideal = in_window_ideal * RWEncircledEnergy (ideal, radii);
-  r.ee80_radius = interp1 (r.ee, radii, 0.8);
-  r.ee80_radius_ideal = interp1 (r.ee_ideal, radii, 0.8);
+  % The radius holding 80% of all the light: 0.8 / in_window of the window's.
+  r.ee80_radius = RWEncircledEnergy (image, 0.8 / in_window, 0, 0, 'radius');
+  r.ee80_radius_ideal = RWEncircledEnergy (ideal, 0.8 / in_window_ideal, 0, 0, 'radius');
   [M, fx] = RWMTF (image);
   M0 = RWMTF (ideal);
   r.fx = fx;                                  % cycles per metre

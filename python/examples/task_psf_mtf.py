@@ -50,8 +50,9 @@ def psf_mtf(n=512):
         "radius": radii,
         "ee": ee,
         "ee_ideal": ee_ideal,
-        "ee80_radius": np.interp(0.8, ee, radii),
-        "ee80_radius_ideal": np.interp(0.8, ee_ideal, radii),
+        # The radius holding 80% of all the light: 0.8 / in_window of the window's.
+        "ee80_radius": float(rw.RWEncircledEnergy(image, 0.8 / in_window, 0, 0, "radius")[0]),
+        "ee80_radius_ideal": float(rw.RWEncircledEnergy(ideal, 0.8 / in_window_ideal, 0, 0, "radius")[0]),
         "fx": fx,
         "mtf_x": mtf_x,
         "mtf_y": mtf_y,

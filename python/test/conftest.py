@@ -38,7 +38,7 @@ def good_args(name, n=16):
         "RWNormal": [F],
         "RWStrehl": [F],
         "RWSpot": [F],
-        "RWEncircledEnergy": [F, np.array([0, 0.001, 0.002]), 0.0005, -0.0005],
+        "RWEncircledEnergy": [F, np.array([0, 0.5, 0.8]), 0.0005, -0.0005, "radius"],
         "RWMTF": [F],
         "RWZernike": [4, -2, 0.004, 1.5, F],
         "RWZernikeSeries": [np.array([0.1, -0.2, 0.3, 0.4, -0.1, 0.2]), 0.004, F],

@@ -55,7 +55,7 @@ def test_psf_and_mtf_of_an_astigmatic_lens_hold_to_independent_truth():
     assert np.max(np.abs(r["mtf_x"] - r["mtf_y"])) < 1e-12              # astigmatism at 0 degrees
     assert np.all(r["mtf_x"] <= r["mtf_ideal"] + 1e-6)
     assert np.max(np.abs(r["mtf_ideal"] - r["mtf_closed_form"])) < 5e-3
-    assert r["ee80_radius_ideal"] < r["ee80_radius"]
+    assert abs(r["ee80_radius_ideal"] / 1.97327e-6 - 1) < 1e-3         # the Airy law's 80%
 
 
 def test_resonator_fundamental_is_the_gaussian_mode_of_its_mirrors():

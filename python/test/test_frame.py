@@ -57,7 +57,7 @@ COMMANDS = {
     "RWGrid": (1, "RWGrid expects one input argument", "G = RWGrid(Fin);", []),
     "RWPad": (2, "RWPad expects two input arguments", "Fout = RWPad(N2,Fin);", [1]),
     "RWSpot": (1, "RWSpot expects one input argument", "S = RWSpot(Fin);", []),
-    "RWEncircledEnergy": (4, "RWEncircledEnergy expects one to four input arguments",
+    "RWEncircledEnergy": (5, "RWEncircledEnergy expects one to five input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
     "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
     "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),

@@ -656,20 +656,22 @@ const CommandInfo kCommands[] = {
      "\tS   = power, peak, centroid, d4sigma, m2 (printed when no output is requested)\n"
      "*****************************************************\n\n",
      true},
-    {"RWEncircledEnergy", 4, 2,
-     "RWEncircledEnergy expects one to four input arguments",
+    {"RWEncircledEnergy", 5, 2,
+     "RWEncircledEnergy expects one to five input arguments",
      "RWEncircledEnergy expects one or two output arguments",
      scalarArgs({2, 3}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWEncircledEnergy calculates the fraction of the power within circles.\n\n"
      "\tUSAGE:\n"
-     "\t[E,r] = RWEncircledEnergy(Fin,r,x0,y0);\n\n"
+     "\t[E,r] = RWEncircledEnergy(Fin,r,x0,y0);\n"
+     "\t[r,E] = RWEncircledEnergy(Fin,E,x0,y0,'radius');\n\n"
      "\twith:\n"
      "\tFin    = input field\n"
      "\tr      = radii (optional; default 0 to size/2 in steps of size/N)\n"
      "\tx0, y0 = centre of the circles (optional; default 0, 0)\n"
      "\tE      = fraction of the power within each radius\n"
+     "\t'radius' = give the radii that hold the fractions E instead\n"
      "*****************************************************\n\n",
      false, 1, 1},
     {"RWMTF", 1, 3,

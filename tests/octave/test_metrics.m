@@ -161,3 +161,23 @@
 %! G = RWGaussAperture (w, x0, y0, 1, RWBegin (0.01, 1e-6, 128));
 %! rc = [0.3e-3, 1e-3, 2e-3, 3e-3];
 %! assert (RWEncircledEnergy (G, rc, x0, y0), 1 - exp (-rc .^ 2 / w ^ 2), 1e-6);
+
+%!test
+%! ## 'radius': the radii of the Airy pattern's 50%, 80% and 90% (of all its light: the
+%! ## fractions over the grid's share) where the law puts them; E at them is the fraction
+%! ## asked; 0 gives 0; a centre of its own.
+%! N = 256; unit = 1; d = unit / 8;
+%! x = ((0:N-1) - N / 2) * d; [X, Y] = meshgrid (x);
+%! v = pi * hypot (X, Y) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
+%! F = rw_field (a, N * d);
+%! share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
+%! p = [0.5; 0.8; 0.9];
+%! [r, E] = RWEncircledEnergy (F, p / share, 0, 0, 'radius');
+%! law = arrayfun (@(q) fzero (@(v) 1 - besselj (0, v) ^ 2 - besselj (1, v) ^ 2 - q, 2), p) * unit / pi;
+%! assert (size (r), [3 1]);
+%! assert (E, p / share);
+%! assert (r, law, 1e-7 * unit);
+%! assert (RWEncircledEnergy (F, r), p / share, 1e-12);
+%! assert (RWEncircledEnergy (F, 0, 0, 0, 'radius'), 0);
+%! G = RWGaussAperture (1e-3, 1.3e-3, -0.77e-3, 1, RWBegin (0.01, 1e-6, 128));
+%! assert (RWEncircledEnergy (G, 1 - exp (-4), 1.3e-3, -0.77e-3, 'radius'), 2e-3, 1e-8);

@@ -24,7 +24,8 @@
 %! assert (all (r.mtf_x <= r.mtf_ideal + 1e-6));
 %! assert (r.mtf_ideal, r.mtf_closed_form, 5e-3);
 %! assert (r.ee(end) > 0.98 && all (diff (r.ee) >= 0));
-%! assert (r.ee80_radius_ideal < r.ee80_radius);
+%! v80 = fzero (@(v) 1 - besselj (0, v) ^ 2 - besselj (1, v) ^ 2 - 0.8, 2.8);   # the Airy law's 80%
+%! assert (r.ee80_radius_ideal, v80 * 550e-9 * 4 / pi, 1e-3 * r.ee80_radius_ideal);
 
 %!test
 %! ## A plane-concave resonator with wide apertures: its fundamental is the Gaussian mode

@@ -3,6 +3,7 @@
 %   [E, r] = RWEncircledEnergy(Fin)
 %   [E, r] = RWEncircledEnergy(Fin, r)
 %   [E, r] = RWEncircledEnergy(Fin, r, x0, y0)
+%   [r, E] = RWEncircledEnergy(Fin, E, x0, y0, 'radius')
 %
 %   Fin      the field (never changed), in the spatial domain
 %   r        radii, same length unit as the grid size: any real array of values >= 0
@@ -14,6 +15,13 @@
 %   E        for each radius, the power within the circle divided by the power of
 %            the whole grid; the same shape as r
 %   r        the radii used
+%
+%   With 'radius' the second argument holds fractions E (0 to 1, any shape, not
+%   empty) and the result is, for each, the radius within which that fraction of
+%   the power on the grid lies (where E(r) reaches it, found by bisection to the
+%   rounding of r; the only such radius when E grows with r, as it does for a
+%   focus). 80% of the light of a focal plane whose window holds the share s of
+%   all of it: RWEncircledEnergy(G, 0.8/s, 0, 0, 'radius').
 %
 %   The samples of a focal field are those of a band-limited function, and E is
 %   that function's: for every radius whose circle the grid holds (up to the
@@ -30,7 +38,8 @@
 %   interpolant's energy, which may ring about the cells' value. A field in
 %   spherical coordinates is measured as RWConvert returns it.
 %
-%   Errors: a negative or NaN radius, a centre that is not finite, a field in the
+%   Errors: a negative or NaN radius, a fraction outside [0, 1], a fifth argument
+%   other than 'radius', a centre that is not finite, a field in the
 %   spectral domain (fft_count not 0), a field whose samples are all 0 ("Zero beam
 %   power").
 %

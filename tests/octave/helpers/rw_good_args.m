@@ -36,7 +36,7 @@ function args = rw_good_args (name)
     case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
       args = {F};
     case 'RWEncircledEnergy'
-      args = {F, [0, 0.001, 0.002], 0.0005, -0.0005};
+      args = {F, [0, 0.5, 0.8], 0.0005, -0.0005, 'radius'};
     case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
       args = {reshape((0:255) / 255, 16, 16), F};
     case {'RWCircAperture', 'RWCircScreen'}

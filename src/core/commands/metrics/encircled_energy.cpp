@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <math.h>  // j1
 
 #include "column_blocks.hpp"
@@ -112,10 +113,18 @@ std::vector<double> defaultRadii(const GridParams& p) {
     return radii;
 }
 
-void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, double x0, double y0, double* out) {
+namespace {
+
+// For each value, the fraction of the power within that radius, or (findRadii) the
+// radius within which that fraction of the power lies.
+void enclosedFractionsOrRadii(const FieldIn& in, const double* values, std::size_t count, double x0, double y0,
+                              bool findRadii, double* out) {
     requireMeasurable(in.params);
-    for (std::size_t k = 0; k < count; ++k)
-        if (!(radii[k] >= 0)) throw Error("Radii must not be negative or NaN.");
+    const double* radii = values;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (findRadii && !(values[k] >= 0 && values[k] <= 1)) throw Error("Fractions must be between 0 and 1.");
+        if (!findRadii && !(radii[k] >= 0)) throw Error("Radii must not be negative or NaN.");
+    }
     if (!std::isfinite(x0) || !std::isfinite(y0)) throw Error("Centre x0, y0 must be finite.");
     const int n = in.n, h = n / 2;
     double d = in.params.size / n;
@@ -192,19 +201,42 @@ void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, 
     // Within the largest disc about the centre that the grid holds, the band-limited
     // interpolant's energy from the spectrum, exact for it; beyond, the cells.
     const double inscribed = std::min(std::min(-bx[0], bx[n]), std::min(-by[0], by[n]));
-    bool anySpectral = false;
-    for (std::size_t k = 0; k < count; ++k) anySpectral = anySpectral || (radii[k] > 0 && radii[k] <= inscribed);
+    bool anySpectral = findRadii && count > 0;
+    for (std::size_t k = 0; k < count && !findRadii; ++k)
+        anySpectral = anySpectral || (radii[k] > 0 && radii[k] <= inscribed);
     const double length = n * d;
     const Shells shells = anySpectral ? intensityShells(intensity, n, length, x0, y0) : Shells{};
     const double spectralTotal = double(n) * double(n) * cellArea * total;
-    const double costPerRadius = anySpectral ? 50.0 * double(shells.q.size()) : 40.0 * n;
-    parallel::forEachChunk(count, 1, costPerRadius, [&](std::size_t k0, std::size_t k1) {
-        for (std::size_t k = k0; k < k1; ++k) {
-            const double rho = radii[k];
-            out[k] = rho > 0 && rho <= inscribed ? spectralEnclosed(shells, rho, length) / spectralTotal
-                                                 : enclosed(rho) / total;
+    auto fraction = [&](double rho) {
+        return rho > 0 && rho <= inscribed ? spectralEnclosed(shells, rho, length) / spectralTotal
+                                           : enclosed(rho) / total;
+    };
+    // The radius of a fraction by bisection between 0 and the farthest corner (where the
+    // fraction is 1), down to the rounding of the radius: about 60 evaluations.
+    auto radiusHolding = [&](double wanted) {
+        if (wanted == 0) return 0.0;
+        double lo = 0.0, hi = farthest;
+        while (hi - lo > 4 * std::numeric_limits<double>::epsilon() * hi) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) break;
+            (fraction(mid) < wanted ? lo : hi) = mid;
         }
+        return hi;
+    };
+    const double costPerValue = (anySpectral ? 50.0 * double(shells.q.size()) : 40.0 * n) * (findRadii ? 60 : 1);
+    parallel::forEachChunk(count, 1, costPerValue, [&](std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) out[k] = findRadii ? radiusHolding(values[k]) : fraction(radii[k]);
     });
+}
+
+}  // namespace
+
+void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, double x0, double y0, double* out) {
+    enclosedFractionsOrRadii(in, radii, count, x0, y0, false, out);
+}
+
+void radiiHolding(const FieldIn& in, const double* fractions, std::size_t count, double x0, double y0, double* out) {
+    enclosedFractionsOrRadii(in, fractions, count, x0, y0, true, out);
 }
 
 }  // namespace rw
