@@ -4,7 +4,7 @@
 # time of a reused call against prysm's prepared transform (apply only) and of a first call
 # against prysm's build and apply, at 1024 -> 128 and 2048 -> 256, on the default threads
 # and on one thread (each setting in a child process of its own: OpenBLAS reads its thread
-# count when it loads).
+# count when it loads); and RWMTF against prysm's mtf_from_psf at N = 2048.
 #
 #   PYTHONPATH=build/python /usr/bin/python3 bench/python/bench_focal_plane.py \
 #       --prysm PRYSM_SOURCE_TREE [--openblas DIR_WITH_libblas.so.3]
@@ -104,6 +104,17 @@ def child_time(runs):
             first["prysm"].append(best(lambda: prysm_executor(N, n, window)(pupil), 1))
         rows.append(dict(N=N, n=n, **{"reused_" + k: min(v) for k, v in reused.items()},
                          **{"first_" + k: min(v) for k, v in first.items()}))
+    # RWMTF against prysm's mtf_from_psf (numpy.fft of the intensity) on a focus at N = 2048.
+    from prysm.otf import mtf_from_psf
+    N = 2048
+    F = rw.RWCircAperture(SIZE / 8, 0, 0, rw.RWBegin(SIZE, LAM, N))
+    F = rw.RWFocalPlane(EFL, N * LAM * EFL / (8 * SIZE / 4), N, F)
+    psf = np.abs(F[:, :N]) ** 2
+    times = {"ours": [], "prysm": []}
+    for _ in range(runs):
+        times["ours"].append(best(lambda: rw.RWMTF(F), 1))
+        times["prysm"].append(best(lambda: mtf_from_psf(psf, SIZE / N), 1))
+    rows.append(dict(mtf_N=N, mtf_ours=min(times["ours"]), mtf_prysm=min(times["prysm"])))
     return rows
 
 
@@ -159,11 +170,14 @@ def main():
               (label, args.runs, ", ".join(os.path.basename(b) for b in blas) or "none found"))
         print("%6s %5s %12s %12s %8s %12s %12s %8s" % ("N", "n", "reused s", "apply s", "ratio",
                                                        "first s", "build+apply", "ratio"))
+        mtf = rows.pop()
         for r in rows:
             print("%6d %5d %12.5f %12.5f %8.3f %12.5f %12.5f %8.3f" % (
                 r["N"], r["n"], r["reused_ours"], r["reused_prysm"], r["reused_ours"] / r["reused_prysm"],
                 r["first_ours"], r["first_prysm"], r["first_ours"] / r["first_prysm"]))
         print("goal: both ratios at most 1.0")
+        print("RWMTF at N = %d: %.4f s, prysm's mtf_from_psf %.4f s, ratio %.3f (goal: at most 0.5)"
+              % (mtf["mtf_N"], mtf["mtf_ours"], mtf["mtf_prysm"], mtf["mtf_ours"] / mtf["mtf_prysm"]))
         print()
 
 

@@ -7,6 +7,7 @@
 #include "fft.hpp"
 #include "measured_field.hpp"
 #include "sample_source.hpp"
+#include "uninitialised.hpp"
 
 namespace rw {
 
@@ -22,14 +23,14 @@ void modulationTransfer(const FieldIn& in, double* mtf) {
         for (int c = c0; c < c1; ++c)
             for (int r = 0; r < rows; ++r) to[std::size_t(c) * rows + r] = std::norm(e.at(r, c));
     });
-    double peak = 0.0;
-    for (std::size_t k = 0; k < count; ++k) peak = std::max(peak, mtf[k]);
-    requirePower(peak);
-    std::vector<Complex> spectrum(count);
-    fft::transformCentred(SampleSource::ofReal(mtf), spectrum.data(), n, 1, 1.0, fft::Centring::Before);
+    // Not zero-filled: the transform writes it whole, on the pool's threads. The sum of
+    // the intensities is the spectrum at zero frequency: no light, no MTF.
+    const UninitialisedSamples spectrum = uninitialisedSamples(count);
+    fft::transformCentred(SampleSource::ofReal(mtf), spectrum.get(), n, 1, 1.0, fft::Centring::Before);
     const double zero = std::abs(spectrum[std::size_t(n / 2) * n + n / 2]);
+    requirePower(zero);
     forEachSampleBlock(count, 2.0, [&](std::size_t k0, std::size_t k1) {
-        const Complex* const from = spectrum.data();
+        const Complex* const from = spectrum.get();
         double* const to = mtf;
         const double scale = zero;
         for (std::size_t k = k0; k < k1; ++k) to[k] = std::abs(from[k]) / scale;
