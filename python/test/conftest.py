@@ -39,7 +39,7 @@ def good_args(name, n=16):
         "RWStrehl": [F],
         "RWSpot": [F],
         "RWEncircledEnergy": [F, np.array([0, 0.5, 0.8]), 0.0005, -0.0005, "radius"],
-        "RWMTF": [F],
+        "RWMTF": [F, np.array([0, 50, 120])],
         "RWZernike": [4, -2, 0.004, 1.5, F],
         "RWZernikeSeries": [np.array([0.1, -0.2, 0.3, 0.4, -0.1, 0.2]), 0.004, F],
         "RWZernikeFit": [6, 0.004, rw.RWZernike(4, -2, 0.004, 1.5, F)],

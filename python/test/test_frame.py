@@ -59,7 +59,7 @@ COMMANDS = {
     "RWSpot": (1, "RWSpot expects one input argument", "S = RWSpot(Fin);", []),
     "RWEncircledEnergy": (5, "RWEncircledEnergy expects one to five input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
-    "RWMTF": (1, "RWMTF expects one input argument", "[M,fx,fy] = RWMTF(Fin);", []),
+    "RWMTF": (2, "RWMTF expects one or two input arguments", "[M,fx,fy] = RWMTF(Fin);", [], 1),
     "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),

@@ -75,3 +75,20 @@ def test_spectral_fields_are_refused_naming_the_command():
     for name in ("RWSpot", "RWEncircledEnergy", "RWMTF"):
         with pytest.raises(rw.RaywrightError, match="^%s: Field is in the spectral domain \\(fft_count 1\\)" % name):
             getattr(rw, name)(F)
+
+
+def test_mtf_at_frequencies_and_radius_of_a_fraction():
+    # RWMTF(F, nu): the map's centre row and column at the grid's frequencies, nu given
+    # back; RWEncircledEnergy(..., 'radius') where the energy reaches the fraction.
+    F, cutoff = airy_focus(256, 32, 8)
+    M, fx, fy = rw.RWMTF(F)
+    mx, my, nu = rw.RWMTF(F, fx.ravel())
+    assert np.max(np.abs(mx.ravel() - M[128, :])) < 1e-12
+    assert np.max(np.abs(my.ravel() - M[:, 128])) < 1e-12
+    assert np.array_equal(nu.ravel(), fx.ravel())
+    r, E = rw.RWEncircledEnergy(F, np.array([0.5, 0.8]), 0, 0, "radius")
+    assert np.allclose(rw.RWEncircledEnergy(F, r)[0], [[0.5], [0.8]], atol=1e-12)
+    with pytest.raises(rw.RaywrightError, match="RWEncircledEnergy: Fractions must be between 0 and 1."):
+        rw.RWEncircledEnergy(F, np.array([2.0]), 0, 0, "radius")
+    with pytest.raises(rw.RaywrightError, match="RWMTF: Frequencies must be finite."):
+        rw.RWMTF(F, np.array([np.nan]))

@@ -674,22 +674,24 @@ const CommandInfo kCommands[] = {
      "\t'radius' = give the radii that hold the fractions E instead\n"
      "*****************************************************\n\n",
      false, 1, 1},
-    {"RWMTF", 1, 3,
-     "RWMTF expects one input argument",
+    {"RWMTF", 2, 3,
+     "RWMTF expects one or two input arguments",
      "RWMTF expects one to three output arguments",
      0, true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWMTF calculates the modulation transfer function of a focal-plane field.\n\n"
      "\tUSAGE:\n"
-     "\t[M,fx,fy] = RWMTF(Fin);\n\n"
+     "\t[M,fx,fy] = RWMTF(Fin);\n"
+     "\t[Mx,My,nu] = RWMTF(Fin,nu);\n\n"
      "\twith:\n"
      "\tFin = focal-plane field (the coherent image of a point)\n"
      "\tM   = modulation transfer function, 1 at zero frequency\n"
      "\tfx  = spatial frequencies of the columns (1 x N)\n"
      "\tfy  = spatial frequencies of the rows (N x 1)\n"
+     "\tnu  = spatial frequencies (optional): Mx, My the MTF there along x and y\n"
      "*****************************************************\n\n",
-     false, -1, 1},
+     false, 1, 1},
     {"RWZernikeSeries", 3, 1,
      "RWZernikeSeries expects three input arguments",
      "RWZernikeSeries expects one output argument",

@@ -181,3 +181,30 @@
 %! assert (RWEncircledEnergy (F, 0, 0, 0, 'radius'), 0);
 %! G = RWGaussAperture (1e-3, 1.3e-3, -0.77e-3, 1, RWBegin (0.01, 1e-6, 128));
 %! assert (RWEncircledEnergy (G, 1 - exp (-4), 1.3e-3, -0.77e-3, 'radius'), 2e-3, 1e-8);
+
+%!test
+%! ## The MTF at frequencies asked for, along x and y: at the grid's own frequencies the
+%! ## map's centre row and column; between them the transform itself, the circular
+%! ## pupil's closed form as closely as the map; an astigmatic focus at 0 degrees has
+%! ## the same MTF along x and along y.
+%! R = RWRectAperture (64e-5, 32e-5, 0, 0, 0, RWBegin (512e-5, 1e-6, 512));   # wider along x
+%! R = RWForvard (0.512, RWLens (0.512, 0, 0, R));
+%! [M, fx, fy] = RWMTF (R);
+%! [mx, my] = RWMTF (R, fx);
+%! assert (size (mx), [1 512]);
+%! assert (mx, M(257, :), 1e-12);
+%! assert (my, M(:, 257).', 1e-12);
+%! assert (max (abs (mx - my)) > 0.1);
+%! F = airy_focus (512, 64, 8);
+%! cutoff = 64e-5 / (1e-6 * (8 * 1e-5 * 64e-5 / 1e-6));   # D / (lambda f)
+%! nu = [0.123; 0.377; 0.61] * cutoff;
+%! [mx, my] = RWMTF (F, nu);
+%! closed = 2 / pi * (acos (nu / cutoff) - nu / cutoff .* sqrt (1 - (nu / cutoff) .^ 2));
+%! assert (size (my), [3 1]);
+%! assert ([mx, my], [closed, closed], 5e-3);
+%! ## (on a window of odd n, whose samples mirror about the axis)
+%! P = RWZernike (2, -2, 32e-5, 2, RWCircAperture (32e-5, 0, 0, RWBegin (512e-5, 1e-6, 512)));
+%! A = RWFocalPlane (0.64, 255 * 8e-5, 255, P);
+%! [ax, ay, asked] = RWMTF (A, linspace (0, 0.9, 7) * cutoff);
+%! assert (ax, ay, 1e-12);
+%! assert (asked, linspace (0, 0.9, 7) * cutoff);

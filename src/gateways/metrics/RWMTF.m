@@ -1,6 +1,7 @@
 % RWMTF  Modulation transfer function of a focal-plane field.
 %
 %   [M, fx, fy] = RWMTF(Fin)
+%   [Mx, My, nu] = RWMTF(Fin, nu)
 %
 %   Fin   a focal-plane field (never changed): the coherent amplitude of the image of
 %         a point, in the spatial domain
@@ -13,13 +14,21 @@
 %         cycles per length unit of the grid size
 %   fy    the same for the rows, N x 1
 %
+%   With nu (real, finite spatial frequencies in cycles per length unit, any array,
+%   any values, not only the grid's), Mx and My are the MTF at those frequencies
+%   along x and along y, in the shape of nu: the transform of the intensity the
+%   samples stand for, evaluated there from the intensity's sums down the columns
+%   and along the rows (no interpolation between the grid's frequencies; at them,
+%   the values of M). RWMTF(F, 5e4) with the grid in metres is the MTF at 50
+%   cycles/mm. The third output is nu as given.
+%
 %   The intensity must be sampled finely enough for its spectrum to fit the grid:
 %   an image formed through a pupil of diameter D at focal length f carries
 %   frequencies up to D/(lambda*f), so the spacing size/N must be at most
 %   lambda*f/(2*D). A field in spherical coordinates is measured as RWConvert
 %   returns it, on its current grid.
 %
-%   Errors: a field in the spectral domain (fft_count not 0), a field whose samples
+%   Errors: a frequency that is not a finite real number, a field in the spectral domain (fft_count not 0), a field whose samples
 %   are all 0 ("Zero beam power").
 %
 %   Example:

@@ -33,8 +33,10 @@ function args = rw_good_args (name)
       args = {32, F};
     case 'RWFocalPlane'
       args = {0.5, 0.002, 12, F};
-    case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
+    case {'RWNormal', 'RWStrehl', 'RWSpot'}
       args = {F};
+    case 'RWMTF'
+      args = {F, [0, 50, 120]};
     case 'RWEncircledEnergy'
       args = {F, [0, 0.5, 0.8], 0.0005, -0.0005, 'radius'};
     case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
