@@ -57,7 +57,7 @@ def psf_mtf(n=512):
         "mtf_x": mtf_x,
         "mtf_y": mtf_y,
         "mtf_ideal": mtf_ideal,
-        "mtf50": np.array([m.item() for m in rw.RWMTF(image, 5e4)]),   # at 50 cycles/mm, along x and y
+        "mtf50": np.array([m.item() for m in rw.RWMTF(image, 5e4)[:2]]),   # at 50 cycles/mm, along x and y
         "mtf50_ideal": rw.RWMTF(ideal, 5e4)[0].item(),
         "mtf_closed_form": 2 / np.pi * (np.arccos(nu) - nu * np.sqrt(1 - nu ** 2)),
         "d4sigma": rw.RWSpot(image)["d4sigma"],

@@ -60,8 +60,10 @@ COMMANDS = {
     "RWEncircledEnergy": (5, "RWEncircledEnergy expects one to five input arguments",
                           "[E,r] = RWEncircledEnergy(Fin,r,x0,y0);", [3, 4], 1),
     "RWMTF": (2, "RWMTF expects one or two input arguments", "[M,fx,fy] = RWMTF(Fin);", [], 1),
-    "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
-    "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
+    "RWZernikeSeries": (4, "RWZernikeSeries expects three or four input arguments",
+                        "Fout = RWZernikeSeries(c,R,Fin[,unit]);", [2], 3),
+    "RWZernikeFit": (4, "RWZernikeFit expects three or four input arguments", "c = RWZernikeFit(J,R,Fin[,unit]);",
+                     [1, 2], 3),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
     "RWFocalPlane": (4, "RWFocalPlane expects four input arguments", "Fout = RWFocalPlane(f,window,n,Fin);", [1, 2, 3]),
 }

@@ -692,36 +692,40 @@ const CommandInfo kCommands[] = {
      "\tnu  = spatial frequencies (optional): Mx, My the MTF there along x and y\n"
      "*****************************************************\n\n",
      false, 1, 1},
-    {"RWZernikeSeries", 3, 1,
-     "RWZernikeSeries expects three input arguments",
+    {"RWZernikeSeries", 4, 1,
+     "RWZernikeSeries expects three or four input arguments",
      "RWZernikeSeries expects one output argument",
      scalarArgs({1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWZernikeSeries adds Zernike terms in Noll's order and normalisation to the phase.\n\n"
      "\tUSAGE:\n"
-     "\tFout = RWZernikeSeries(c,R,Fin);\n\n"
+     "\tFout = RWZernikeSeries(c,R,Fin[,unit]);\n\n"
      "\twith:\n"
      "\tc    = rms phase of Noll's terms j = 1, 2, ... in radians\n"
      "\tR    = radius of the disc\n"
      "\tFin  = input field\n"
+     "\tunit = 'radians' (default), 'waves' or 'length' (of wavefront) for c\n"
      "\tFout = output field\n"
-     "*****************************************************\n\n"},
-    {"RWZernikeFit", 3, 1,
-     "RWZernikeFit expects three input arguments",
+     "*****************************************************\n\n",
+     false, 3},
+    {"RWZernikeFit", 4, 1,
+     "RWZernikeFit expects three or four input arguments",
      "RWZernikeFit expects one output argument",
      scalarArgs({0, 1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWZernikeFit fits Zernike terms in Noll's order and normalisation to the phase.\n\n"
      "\tUSAGE:\n"
-     "\tc = RWZernikeFit(J,R,Fin);\n\n"
+     "\tc = RWZernikeFit(J,R,Fin[,unit]);\n\n"
      "\twith:\n"
      "\tJ   = number of terms\n"
      "\tR   = radius of the disc\n"
      "\tFin = input field\n"
+     "\tunit = 'radians' (default), 'waves' or 'length' (of wavefront) for c\n"
      "\tc   = rms phase of Noll's terms j = 1 .. J in radians\n"
-     "*****************************************************\n\n"},
+     "*****************************************************\n\n",
+     false, 3},
     {"RWSystem", 3, 2,
      "RWSystem expects two or three input arguments",
      "RWSystem expects one or two output arguments",

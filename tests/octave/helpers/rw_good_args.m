@@ -12,9 +12,9 @@ function args = rw_good_args (name)
     case 'RWZernike'
       args = {4, -2, 0.004, 1.5, F};
     case 'RWZernikeSeries'
-      args = {[0.1 -0.2 0.3 0.4 -0.1 0.2], 0.004, F};
+      args = {[0.1 -0.2 0.3 0.4 -0.1 0.2], 0.004, F, 'waves'};
     case 'RWZernikeFit'
-      args = {6, 0.004, RWZernike(4, -2, 0.004, 1.5, F)};
+      args = {6, 0.004, RWZernike(4, -2, 0.004, 1.5, F), 'length'};
     case 'RWRandomPhase'
       args = {7, 3, F};
     case 'RWRandomIntensity'
