@@ -41,7 +41,7 @@ def psf_mtf(n=512):
     ee_ideal = in_window_ideal * rw.RWEncircledEnergy(ideal, radii)[0].ravel()
     M, fx, fy = rw.RWMTF(image)
     M0 = rw.RWMTF(ideal)[0]
-    fx = fx.ravel()                              # cycles per metre, ascending
+    fx = fx.ravel()                              # cycles per metre, RWGrid's axis (descending)
     nu = np.minimum(np.abs(fx) * lam * fnumber, 1)   # frequency over the cut-off 1/(lambda N)
     mtf_x, mtf_y, mtf_ideal = M[centre, :], M[:, centre], M0[centre, :]
     return {

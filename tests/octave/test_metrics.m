@@ -93,7 +93,8 @@
 %! F = airy_focus (512, 64, 8);
 %! [M, fx, fy] = RWMTF (F);
 %! assert (size (M), [512 512]);
-%! assert (fx, ((0:511) - 256) / 5.12e-3, 1e-9);
+%! assert (fx, -((0:511) - 256) / 5.12e-3, 1e-9);
+%! assert (isequal (fx, RWGrid (F).fx) && isequal (fy, RWGrid (F).fy));
 %! assert (fy, fx');
 %! assert (M(257, 257), 1);
 %! cutoff = 64e-5 / (1e-6 * (8 * 1e-5 * 64e-5 / 1e-6));   % D / (lambda f)

@@ -10,8 +10,10 @@
 %         of the Fourier transform of the intensity |Fin|^2, divided by its value at
 %         zero frequency (so exactly 1 there), laid out like the spectrum of
 %         RWFieldFFT(1, Fin): zero frequency at row and column N/2 + 1
-%   fx    the spatial frequencies of the columns, (0:N-1 - N/2)/size, 1 x N, in
-%         cycles per length unit of the grid size
+%   fx    the spatial frequencies of the columns, -((0:N-1) - N/2)/size, 1 x N, in
+%         cycles per length unit of the grid size: RWGrid's fx, the frequencies
+%         RWFieldFFT(1, Fin)'s columns hold (descending; M is even, so its column c
+%         is also the MTF at -fx(c))
 %   fy    the same for the rows, N x 1
 %
 %   With nu (real, finite spatial frequencies in cycles per length unit, any array,
