@@ -80,7 +80,7 @@ void modulationTransferAt(const FieldIn& in, const double* nu, std::size_t count
 }
 
 void frequencyAxis(const GridParams& p, double* axis) {
-    for (int j = 0; j < p.n; ++j) axis[j] = -double(j - p.n / 2) / p.size;
+    for (int j = 0; j < p.n; ++j) axis[j] = double(-(j - p.n / 2)) / p.size;  // RWGrid's, bit for bit
 }
 
 }  // namespace rw
