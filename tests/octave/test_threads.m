@@ -68,6 +68,8 @@
 %!    'RWMTF',                @(F, n) nthargout (1:3, @RWMTF, F)
 %!    'RWSystem',             @(F, n) nthargout (1:2, @RWSystem, {{'RWGain', 1, 0.5, 2}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2)
 %!    'RWFocalPlane',         @(F, n) {RWFocalPlane(0.5, 0.004, 96, F)}
+%!    'RWMTF at frequencies', @(F, n) nthargout (1:2, @RWMTF, F, linspace (-3e3, 3e3, 41))
+%!    'RWEncircledEnergy radius', @(F, n) {RWEncircledEnergy(F, [0.1 0.5 0.8], 0.0003, -0.0002, 'radius')}
 %!  };
 %!endfunction
 
