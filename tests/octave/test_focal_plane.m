@@ -76,3 +76,10 @@
 %! assert (isequal (RWFocalPlane (0.4, 3e-3, 50, F), G));
 %! R = rw_random_field (200, 'real');
 %! assert (isequal (RWFocalPlane (0.4, 3e-3, 50, R), RWFocalPlane (0.4, 3e-3, 50, complex (R))));
+
+%!test
+%! ## A step of RWSystem: the bits of the call itself, followed by other steps.
+%! F = RWCircAperture (1e-3, 0, 0, RWBegin (0.004, 1e-6, 64));
+%! assert (isequal (RWSystem ({{'RWFocalPlane', 0.5, 2e-3, 32}}, F), RWFocalPlane (0.5, 2e-3, 32, F)));
+%! G = RWSystem ({{'RWLens', 2, 0, 0}, {'RWFocalPlane', 0.5, 2e-3, 33}, {'RWForvard', 0.01}}, F);
+%! assert (isequal (G, RWForvard (0.01, RWFocalPlane (0.5, 2e-3, 33, RWLens (2, 0, 0, F)))));
