@@ -142,14 +142,18 @@
 %! ## 1 - J0(v)^2 - J1(v)^2 within 1e-5 once scaled by the grid's share of the light
 %! ## (4 pi (lambda f / (pi D))^2 in all); a uniform field the disc's area exactly; an
 %! ## off-centre Gaussian, about its centre, 1 - exp(-r^2 / w^2).
-%! N = 256; unit = 1; d = unit / 8;
-%! x = ((0:N-1) - N / 2) * d; [X, Y] = meshgrid (x);
-%! v = pi * hypot (X, Y) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
-%! F = rw_field (a, N * d);
-%! r = linspace (0, 15 * unit, 301);
-%! share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
-%! vr = pi * r / unit;
-%! assert (share * RWEncircledEnergy (F, r), 1 - besselj (0, vr) .^ 2 - besselj (1, vr) .^ 2, 1e-5);
+%! ## Odd grids too, and a pattern centred off the samples, about its own centre.
+%! unit = 1; d = unit / 8;
+%! for c = {{256, 0, 0}, {255, 0.3, -0.2}}
+%!   [N, x0, y0] = c{1}{:};
+%!   x = ((0:N-1) - floor (N / 2)) * d; [X, Y] = meshgrid (x);
+%!   v = pi * hypot (X - x0, Y - y0) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
+%!   F = rw_field (a, N * d);
+%!   r = linspace (0, 15 * unit, 301);
+%!   share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
+%!   vr = pi * r / unit;
+%!   assert (share * RWEncircledEnergy (F, r, x0, y0), 1 - besselj (0, vr) .^ 2 - besselj (1, vr) .^ 2, 1e-5);
+%! end
 %! U = RWBegin (0.01, 1e-6, 64);
 %! rr = [1e-4, 1e-3, 3e-3, 63 / 128 * 0.01];        # up to the nearest edge of the cells
 %! assert (RWEncircledEnergy (U, rr), pi * rr .^ 2 / 1e-4, 1e-13);

@@ -61,14 +61,17 @@ Shells intensityShells(const std::vector<double>& intensity, int n, double lengt
     std::vector<Complex> spectrum(sampleCount(n));
     fft::transformCentred(SampleSource::ofReal(intensity.data()), spectrum.data(), n, -1, 1.0, fft::Centring::Before);
     // The centred transform puts the origin at sample 0; the samples sit at (m - n/2) d,
-    // and the centre at (x0, y0): the factor (-1)^a exp(2 pi i a x0 / L) per axis.
+    // and the centre at (x0, y0): the factor exp(2 pi i a (n/2) / n) exp(2 pi i a x0 / L)
+    // per axis, the first (-1)^a for even n.
     const int h = n / 2;
     std::vector<Complex> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
     for (int j = 0; j < n; ++j) {
         const int a = j - h;
-        const double sign = (a % 2 == 0) ? 1.0 : -1.0;
-        px[j] = sign * std::polar(1.0, kTwoPi * a * (x0 / length));
-        py[j] = sign * std::polar(1.0, kTwoPi * a * (y0 / length));
+        const long long turns = ((long long)a * h) % n;  // a h / n in whole turns dropped
+        const Complex centring = n % 2 == 0 ? Complex(a % 2 == 0 ? 1.0 : -1.0, 0.0)
+                                            : std::polar(1.0, kTwoPi * double(turns) / n);
+        px[j] = centring * std::polar(1.0, kTwoPi * a * (x0 / length));
+        py[j] = centring * std::polar(1.0, kTwoPi * a * (y0 / length));
     }
     const std::size_t shellCount = 2 * std::size_t(h + 1) * std::size_t(h + 1);
     std::vector<double> sums(shellCount, 0.0);
