@@ -36,7 +36,10 @@
 %   area of its intersection with the disc (Inf encloses everything). A field that
 %   is not band-limited at its sampling (hard edges, a sampled aperture) gets the
 %   interpolant's energy, which may ring about the cells' value. A field in
-%   spherical coordinates is measured as RWConvert returns it.
+%   spherical coordinates is measured as RWConvert returns it. The cost is one
+%   Bessel function per radius and per distinct frequency |nu| of the grid (about
+%   N^2/9 of them): the 513 default radii at N = 1024 take about 0.25 s on 15
+%   threads, 81 radii 0.05 s.
 %
 %   Errors: a negative or NaN radius, a fraction outside [0, 1], a fifth argument
 %   other than 'radius', a centre that is not finite, a field in the
