@@ -22,6 +22,7 @@ from . import studies
 
 globals().update({name: getattr(_raywright, name) for name in commands})
 from .system import RWSystem, RWModes  # noqa: E402  (RWSystem's P as a 1-d array)
+from .metrics import RWEncircledEnergy, RWMTF  # noqa: E402  (1-d axes and results)
 
 __version__ = "1.0.0"
 __all__ = ["RaywrightError", "StudyError", "show", "study", "studies", "RWModes", *commands]

@@ -112,7 +112,10 @@ def test_every_output_is_bit_identical_to_octave(tmp_path):
     mismatched = []
     for name in names:
         rows, cols, octave_complex, pairs = octave[name]
-        value = np.atleast_2d(np.asarray(python[name]))
+        value = np.asarray(python[name])
+        if value.ndim == 1 and 1 in (rows, cols):   # Python's axes and vectors are 1-d
+            value = value.reshape((rows, cols), order="F")
+        value = np.atleast_2d(value)
         assert value.shape == (rows, cols), name
         flat = value.ravel(order="F")
         re_same = flat.real.astype(float).tobytes() == pairs[:, 0].tobytes()

@@ -46,11 +46,16 @@ def test_psf_and_mtf_of_an_astigmatic_lens_hold_to_independent_truth():
     import numpy as np
 
     r = task("task_psf_mtf")["psf_mtf"](512)
-    assert abs(r["centre_ratio"] - r["strehl"]) < 0.1 * r["strehl"]      # the focus is RWStrehl's sum
-    assert np.max(np.abs(r["mtf_x"] - r["mtf_y"])) < 3e-3                # astigmatism at 0 degrees
+    # The continuous round pupil's figures, by quadrature with no grid in either plane
+    # (tests/octave/helpers/rw_lens_reference.m): Strehl ratio, 80% radius, MTF(50 /mm).
+    assert abs(r["strehl"] / 0.030470 - 1) < 5e-3
+    assert abs(r["ee80_radius"] / 6.2812e-6 - 1) < 5e-3
+    assert np.all(np.abs(r["mtf50"] / 0.557208 - 1) < 5e-3)
+    assert abs(r["centre_ratio"] - r["strehl"]) < 1e-12 * r["strehl"]   # the focus is RWStrehl's sum
+    assert np.max(np.abs(r["mtf_x"] - r["mtf_y"])) < 1e-12              # astigmatism at 0 degrees
     assert np.all(r["mtf_x"] <= r["mtf_ideal"] + 1e-6)
-    assert np.max(np.abs(r["mtf_ideal"] - r["mtf_closed_form"])) < 1e-2
-    assert np.interp(0.8, r["ee_ideal"], r["radius"]) < np.interp(0.8, r["ee"], r["radius"])
+    assert np.max(np.abs(r["mtf_ideal"] - r["mtf_closed_form"])) < 5e-3
+    assert abs(r["ee80_radius_ideal"] / 1.97327e-6 - 1) < 1e-3         # the Airy law's 80%
 
 
 def test_resonator_fundamental_is_the_gaussian_mode_of_its_mirrors():

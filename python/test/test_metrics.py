@@ -44,15 +44,17 @@ def test_encircled_energy_of_the_airy_focus():
     F, cutoff = airy_focus(1024, 128, 16)
     r = np.linspace(0, 10 / cutoff, 301)
     E, radii = rw.RWEncircledEnergy(F, r)
-    assert E.shape == (301, 1) and np.array_equal(radii[:, 0], r)
+    assert E.shape == (301,) and np.array_equal(radii, r)          # a 1-d r, 1-d results
     v = np.pi * cutoff * r
-    np.testing.assert_allclose(E[:, 0], 1 - bessel(0, v) ** 2 - bessel(1, v) ** 2, atol=2e-3)
+    np.testing.assert_allclose(E, 1 - bessel(0, v) ** 2 - bessel(1, v) ** 2, atol=2e-3)
+    E2, r2 = rw.RWEncircledEnergy(F, r.reshape(1, -1))             # a 2-d r keeps its shape
+    assert E2.shape == (1, 301) and np.array_equal(E2[0], E)
 
 
 def test_encircled_energy_defaults_and_centre():
     F = rw.RWGaussAperture(1e-3, 0, 0, 1, rw.RWBegin(0.01, LAM, 128))
     E, r = rw.RWEncircledEnergy(F)
-    assert E.shape == (1, 65) and r[0, -1] == pytest.approx(0.005)
+    assert E.shape == (65,) and r[-1] == pytest.approx(0.005)
     assert np.array_equal(rw.RWEncircledEnergy(F, np.array([]), 0, 0)[0], E)
     np.testing.assert_array_equal(rw.RWEncircledEnergy(F, 1e-3, 2e-4)[0], rw.RWEncircledEnergy(F, 1e-3, 2e-4, 0)[0])
     with pytest.raises(rw.RaywrightError, match=r"^RWEncircledEnergy: Radii must not be negative or NaN\.$"):
@@ -64,9 +66,11 @@ def test_encircled_energy_defaults_and_centre():
 def test_mtf_of_the_circular_pupil():
     F, cutoff = airy_focus(512, 64, 8)
     M, fx, fy = rw.RWMTF(F)
-    assert M.shape == (512, 512) and fx.shape == (1, 512) and fy.shape == (512, 1)
-    assert M[256, 256] == 1.0 and fx[0, 256] == 0.0
-    nu = np.minimum(np.hypot(fx, fy) / cutoff, 1)
+    assert M.shape == (512, 512) and fx.shape == (512,) and fy.shape == (512,)
+    assert M[256, 256] == 1.0 and fx[256] == 0.0
+    G = rw.RWGrid(F)                                               # one frequency axis
+    assert np.array_equal(fx, G["fx"]) and np.array_equal(fy, G["fy"])
+    nu = np.minimum(np.hypot(fx[np.newaxis, :], fy[:, np.newaxis]) / cutoff, 1)
     np.testing.assert_allclose(M, 2 / np.pi * (np.arccos(nu) - nu * np.sqrt(1 - nu**2)), atol=5e-3)
 
 
@@ -75,3 +79,21 @@ def test_spectral_fields_are_refused_naming_the_command():
     for name in ("RWSpot", "RWEncircledEnergy", "RWMTF"):
         with pytest.raises(rw.RaywrightError, match="^%s: Field is in the spectral domain \\(fft_count 1\\)" % name):
             getattr(rw, name)(F)
+
+
+def test_mtf_at_frequencies_and_radius_of_a_fraction():
+    # RWMTF(F, nu): the map's centre row and column at the grid's frequencies, nu given
+    # back; RWEncircledEnergy(..., 'radius') where the energy reaches the fraction.
+    F, cutoff = airy_focus(256, 32, 8)
+    M, fx, fy = rw.RWMTF(F)
+    mx, my, nu = rw.RWMTF(F, fx)
+    assert mx.shape == my.shape == nu.shape == (256,)
+    assert np.max(np.abs(mx - M[128, :])) < 1e-12
+    assert np.max(np.abs(my - M[:, 128])) < 1e-12
+    assert np.array_equal(nu, fx)
+    r, E = rw.RWEncircledEnergy(F, np.array([0.5, 0.8]), 0, 0, "radius")
+    assert np.allclose(rw.RWEncircledEnergy(F, r)[0], [0.5, 0.8], atol=1e-12)
+    with pytest.raises(rw.RaywrightError, match="RWEncircledEnergy: Fractions must be between 0 and 1."):
+        rw.RWEncircledEnergy(F, np.array([2.0]), 0, 0, "radius")
+    with pytest.raises(rw.RaywrightError, match="RWMTF: Frequencies must be finite."):
+        rw.RWMTF(F, np.array([np.nan]))

@@ -312,3 +312,25 @@ def test_angular_spectrum_matches_the_rayleigh_sommerfeld_integral_where_fresnel
     assert np.max(abs(fresnel - U)) / np.max(abs(U)) > 0.1
     np.testing.assert_array_equal(F, kept)
     assert np.array_equal(rw.RWSystem([("RWAngularSpectrum", z)], F)[n // 2, cols], exact)
+
+
+def test_focal_plane_is_the_fraunhofer_sum_on_its_window():
+    # dx^2 / (i lambda f) E F E^T, E[k, j] = exp(-2 pi i u_k x_j / (lambda f)), on odd sizes
+    # too; the output is a field of the window's grid; bad values name the command.
+    rng = np.random.default_rng(29)
+    for N, n in [(48, 20), (33, 17)]:
+        F = field_of(rng.normal(size=(N, N)) + 1j * rng.normal(size=(N, N)), size=0.003)
+        keep = F.copy()
+        f, window = 0.25, 6e-4
+        G = rw.RWFocalPlane(f, window, n, F)
+        x = (np.arange(N) - N // 2) * 0.003 / N
+        u = (np.arange(n) - n // 2) * window / n
+        E = np.exp(-2j * np.pi * np.outer(u, x) / (LAM * f))
+        expected = (0.003 / N) ** 2 / (1j * LAM * f) * E @ samples(F) @ E.T
+        assert G.shape == (n, n + 1) and np.array_equal(G[:5, n].real, [window, LAM, n, 0, 0])
+        assert np.max(np.abs(samples(G) - expected)) < 1e-12 * np.max(np.abs(expected))
+        assert np.array_equal(F, keep)
+    with pytest.raises(rw.RaywrightError, match=r"RWFocalPlane: Focal length f must be positive and finite\."):
+        rw.RWFocalPlane(-1, 1e-3, 16, F)
+    with pytest.raises(rw.RaywrightError, match=r"RWFocalPlane: Window size must be positive and finite\."):
+        rw.RWFocalPlane(1, 0, 16, F)

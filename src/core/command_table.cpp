@@ -656,68 +656,76 @@ const CommandInfo kCommands[] = {
      "\tS   = power, peak, centroid, d4sigma, m2 (printed when no output is requested)\n"
      "*****************************************************\n\n",
      true},
-    {"RWEncircledEnergy", 4, 2,
-     "expects one to four input arguments",
+    {"RWEncircledEnergy", 5, 2,
+     "expects one to five input arguments",
      "expects one or two output arguments",
      scalarArgs({2, 3}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWEncircledEnergy calculates the fraction of the power within circles.\n\n"
      "\tUSAGE:\n"
-     "\t[E,r] = RWEncircledEnergy(Fin,r,x0,y0);\n\n"
+     "\t[E,r] = RWEncircledEnergy(Fin,r,x0,y0);\n"
+     "\t[r,E] = RWEncircledEnergy(Fin,E,x0,y0,'radius');\n\n"
      "\twith:\n"
      "\tFin    = input field\n"
      "\tr      = radii (optional; default 0 to size/2 in steps of size/N)\n"
      "\tx0, y0 = centre of the circles (optional; default 0, 0)\n"
      "\tE      = fraction of the power within each radius\n"
+     "\t'radius' = give the radii that hold the fractions E instead\n"
      "*****************************************************\n\n",
      false, 1, 1},
-    {"RWMTF", 1, 3,
-     "expects one input argument",
+    {"RWMTF", 2, 3,
+     "expects one or two input arguments",
      "expects one to three output arguments",
      0, true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWMTF calculates the modulation transfer function of a focal-plane field.\n\n"
      "\tUSAGE:\n"
-     "\t[M,fx,fy] = RWMTF(Fin);\n\n"
+     "\t[M,fx,fy] = RWMTF(Fin);\n"
+     "\t[Mx,My,nu] = RWMTF(Fin,nu);\n\n"
      "\twith:\n"
      "\tFin = focal-plane field (the coherent image of a point)\n"
      "\tM   = modulation transfer function, 1 at zero frequency\n"
      "\tfx  = spatial frequencies of the columns (1 x N)\n"
      "\tfy  = spatial frequencies of the rows (N x 1)\n"
+     "\tnu  = spatial frequencies (optional): Mx, My the MTF there along x and y\n"
      "*****************************************************\n\n",
-     false, -1, 1},
-    {"RWZernikeSeries", 3, 1,
-     "expects three input arguments",
+     false, 1, 1},
+    {"RWZernikeSeries", 4, 1,
+     "expects three or four input arguments",
      "expects one output argument",
      scalarArgs({1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWZernikeSeries adds Zernike terms in Noll's order and normalisation to the phase.\n\n"
      "\tUSAGE:\n"
-     "\tFout = RWZernikeSeries(c,R,Fin);\n\n"
+     "\tFout = RWZernikeSeries(c,R,Fin[,unit]);\n\n"
      "\twith:\n"
      "\tc    = rms phase of Noll's terms j = 1, 2, ... in radians\n"
      "\tR    = radius of the disc\n"
      "\tFin  = input field\n"
+     "\tunit = 'radians' (default), 'waves' or 'length' (of wavefront) for c\n"
      "\tFout = output field\n"
-     "*****************************************************\n\n"},
-    {"RWZernikeFit", 3, 1,
-     "expects three input arguments",
+     "*****************************************************\n\n",
+     false, 3},
+    {"RWZernikeFit", 4, 1,
+     "expects three or four input arguments",
      "expects one output argument",
      scalarArgs({0, 1}), true,
      "*****************************************************\n\n"
      "\tRaywright for Matlab Optical Toolbox\n\n"
      "\tRWZernikeFit fits Zernike terms in Noll's order and normalisation to the phase.\n\n"
      "\tUSAGE:\n"
-     "\tc = RWZernikeFit(J,R,Fin);\n\n"
+     "\tc = RWZernikeFit(J,R,Fin[,unit]);\n\n"
      "\twith:\n"
      "\tJ   = number of terms\n"
      "\tR   = radius of the disc\n"
      "\tFin = input field\n"
+     "\tunit = 'radians' (default), 'waves' or 'length' (of wavefront) for c\n"
      "\tc   = rms phase of Noll's terms j = 1 .. J in radians\n"
-     "*****************************************************\n\n"},
+     "*****************************************************\n\n",
+     false, 3},
     {"RWSystem", 3, 2,
      "expects two or three input arguments",
      "expects one or two output arguments",
@@ -809,6 +817,22 @@ const CommandInfo kCommands[] = {
      "\tx_shift, y_shift = position of its centre\n"
      "\tFin  = input field\n"
      "\tFout = output field\n"
+     "*****************************************************\n\n"},
+    {"RWFocalPlane", 4, 1,
+     "expects four input arguments",
+     "expects one output argument",
+     scalarArgs({0, 1, 2}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWFocalPlane gives the field in the focal plane of a lens on a window of its own.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWFocalPlane(f,window,n,Fin);\n\n"
+     "\twith:\n"
+     "\tf      = focal length of the lens\n"
+     "\twindow = side of the focal-plane window\n"
+     "\tn      = number of samples across the window\n"
+     "\tFin    = field just before the lens\n"
+     "\tFout   = field in the focal plane\n"
      "*****************************************************\n\n"},
 };
 

@@ -40,6 +40,7 @@
 %   RWLensForvard         - Propagates a field in spherical coordinates by the spectral (FFT) method.
 %   RWLensFresnel         - Propagates a field in spherical coordinates by the convolution method.
 %   RWAngularSpectrum     - Propagates a field through free space by the exact transfer function.
+%   RWFocalPlane          - The field in the focal plane of a lens, on a window of its own.
 %
 % The grid
 %   RWGrid                - The grid of a field in physical units: positions, spacings, frequencies.

@@ -93,7 +93,8 @@
 %! F = airy_focus (512, 64, 8);
 %! [M, fx, fy] = RWMTF (F);
 %! assert (size (M), [512 512]);
-%! assert (fx, ((0:511) - 256) / 5.12e-3, 1e-9);
+%! assert (fx, -((0:511) - 256) / 5.12e-3, 1e-9);
+%! assert (isequal (fx, RWGrid (F).fx) && isequal (fy, RWGrid (F).fy));
 %! assert (fy, fx');
 %! assert (M(257, 257), 1);
 %! cutoff = 64e-5 / (1e-6 * (8 * 1e-5 * 64e-5 / 1e-6));   % D / (lambda f)
@@ -159,3 +160,81 @@
 %! for cmd = {@RWSpot, @RWEncircledEnergy, @RWMTF}
 %!   rw_assert_error (@() cmd{1} (S), 'Curvature must be finite.');
 %! end
+
+%!test
+%! ## The energy of the band-limited function the samples stand for, from the spectrum:
+%! ## the Airy amplitude 2 J1(v)/v sampled by hand at 8 samples per lambda f / D gives
+%! ## 1 - J0(v)^2 - J1(v)^2 within 1e-5 once scaled by the grid's share of the light
+%! ## (4 pi (lambda f / (pi D))^2 in all); a uniform field the disc's area exactly; an
+%! ## off-centre Gaussian, about its centre, 1 - exp(-r^2 / w^2).
+%! ## Odd grids too, and a pattern centred off the samples, about its own centre.
+%! unit = 1; d = unit / 8;
+%! for c = {{256, 0, 0}, {255, 0.3, -0.2}}
+%!   [N, x0, y0] = c{1}{:};
+%!   x = ((0:N-1) - floor (N / 2)) * d; [X, Y] = meshgrid (x);
+%!   v = pi * hypot (X - x0, Y - y0) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
+%!   F = rw_field (a, N * d);
+%!   r = linspace (0, 15 * unit, 301);
+%!   share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
+%!   vr = pi * r / unit;
+%!   assert (share * RWEncircledEnergy (F, r, x0, y0), 1 - besselj (0, vr) .^ 2 - besselj (1, vr) .^ 2, 1e-5);
+%! end
+%! U = RWBegin (0.01, 1e-6, 64);
+%! rr = [1e-4, 1e-3, 3e-3, 63 / 128 * 0.01];        # up to the nearest edge of the cells
+%! assert (RWEncircledEnergy (U, rr), pi * rr .^ 2 / 1e-4, 1e-13);
+%! ## A circle that leaves the grid holds the part of the disc on the grid's cells only.
+%! lo = -32.5 * 0.01 / 64; hi = 31.5 * 0.01 / 64; rho = 0.006;
+%! h = @(t) sqrt (max (rho ^ 2 - t .^ 2, 0));
+%! area = quadgk (@(t) max (min (h (t), hi) - max (-h (t), lo), 0), lo, hi, 'AbsTol', 1e-16);
+%! assert (RWEncircledEnergy (U, rho), area / 1e-4, 1e-6);  # quadgk across the kinks
+%! w = 1e-3; x0 = 1.3e-3; y0 = -0.77e-3;
+%! G = RWGaussAperture (w, x0, y0, 1, RWBegin (0.01, 1e-6, 128));
+%! rc = [0.3e-3, 1e-3, 2e-3, 3e-3];
+%! assert (RWEncircledEnergy (G, rc, x0, y0), 1 - exp (-rc .^ 2 / w ^ 2), 1e-6);
+
+%!test
+%! ## 'radius': the radii of the Airy pattern's 50%, 80% and 90% (of all its light: the
+%! ## fractions over the grid's share) where the law puts them; E at them is the fraction
+%! ## asked; 0 gives 0; a centre of its own.
+%! N = 256; unit = 1; d = unit / 8;
+%! x = ((0:N-1) - N / 2) * d; [X, Y] = meshgrid (x);
+%! v = pi * hypot (X, Y) / unit; a = 2 * besselj (1, v) ./ v; a(v == 0) = 1;
+%! F = rw_field (a, N * d);
+%! share = sum (a(:) .^ 2) * d ^ 2 / (4 * pi * (unit / pi) ^ 2);
+%! p = [0.5; 0.8; 0.9];
+%! [r, E] = RWEncircledEnergy (F, p / share, 0, 0, 'radius');
+%! law = arrayfun (@(q) fzero (@(v) 1 - besselj (0, v) ^ 2 - besselj (1, v) ^ 2 - q, 2), p) * unit / pi;
+%! assert (size (r), [3 1]);
+%! assert (E, p / share);
+%! assert (r, law, 1e-7 * unit);
+%! assert (RWEncircledEnergy (F, r), p / share, 1e-12);
+%! assert (RWEncircledEnergy (F, 0, 0, 0, 'radius'), 0);
+%! G = RWGaussAperture (1e-3, 1.3e-3, -0.77e-3, 1, RWBegin (0.01, 1e-6, 128));
+%! assert (RWEncircledEnergy (G, 1 - exp (-4), 1.3e-3, -0.77e-3, 'radius'), 2e-3, 1e-8);
+
+%!test
+%! ## The MTF at frequencies asked for, along x and y: at the grid's own frequencies the
+%! ## map's centre row and column; between them the transform itself, the circular
+%! ## pupil's closed form as closely as the map; an astigmatic focus at 0 degrees has
+%! ## the same MTF along x and along y.
+%! R = RWRectAperture (64e-5, 32e-5, 0, 0, 0, RWBegin (512e-5, 1e-6, 512));   # wider along x
+%! R = RWForvard (0.512, RWLens (0.512, 0, 0, R));
+%! [M, fx, fy] = RWMTF (R);
+%! [mx, my] = RWMTF (R, fx);
+%! assert (size (mx), [1 512]);
+%! assert (mx, M(257, :), 1e-12);
+%! assert (my, M(:, 257).', 1e-12);
+%! assert (max (abs (mx - my)) > 0.1);
+%! F = airy_focus (512, 64, 8);
+%! cutoff = 64e-5 / (1e-6 * (8 * 1e-5 * 64e-5 / 1e-6));   # D / (lambda f)
+%! nu = [0.123; 0.377; 0.61] * cutoff;
+%! [mx, my] = RWMTF (F, nu);
+%! closed = 2 / pi * (acos (nu / cutoff) - nu / cutoff .* sqrt (1 - (nu / cutoff) .^ 2));
+%! assert (size (my), [3 1]);
+%! assert ([mx, my], [closed, closed], 5e-3);
+%! ## (on a window of odd n, whose samples mirror about the axis)
+%! P = RWZernike (2, -2, 32e-5, 2, RWCircAperture (32e-5, 0, 0, RWBegin (512e-5, 1e-6, 512)));
+%! A = RWFocalPlane (0.64, 255 * 8e-5, 255, P);
+%! [ax, ay, asked] = RWMTF (A, linspace (0, 0.9, 7) * cutoff);
+%! assert (ax, ay, 1e-12);
+%! assert (asked, linspace (0, 0.9, 7) * cutoff);

@@ -8,18 +8,24 @@
 %! addpath (examples);
 
 %!test
-%! ## The image of a point through an astigmatic f/4 lens. The focus over the ideal one is
-%! ## |sum of the pupil's samples|^2 over the ideal's, which RWStrehl computes; astigmatism
-%! ## at 0 degrees has the same MTF along x and along y (a lens defocused by RWForward's
-%! ## own spacing would not); no aberration lifts the MTF above the ideal one, which lies
-%! ## on the closed form of the circular pupil.
+%! ## The image of a point through an astigmatic 25 mm f/4 lens at full size. Its Strehl
+%! ## ratio, 80% radius and MTF at 50 cycles/mm within 0.5% of the continuous pupil's, by
+%! ## quadrature with no grid in either plane (rw_lens_reference). The focus over the ideal
+%! ## one is |sum of the pupil's samples|^2 over the ideal's, which RWStrehl computes;
+%! ## astigmatism at 0 degrees has the same MTF along x and along y; no aberration lifts
+%! ## the MTF above the ideal one, which lies on the closed form of the circular pupil.
 %! r = task_psf_mtf (512);
-%! assert (r.centre_ratio, r.strehl, 0.1 * r.strehl);
-%! assert (r.mtf_x, r.mtf_y, 3e-3);
+%! ref = rw_lens_reference (550e-9, 25e-3, 25e-3 / 4, 0.3, 5e4, 0.8);
+%! assert (r.strehl, ref.strehl, 5e-3 * ref.strehl);
+%! assert (r.ee80_radius, ref.ee_radius, 5e-3 * ref.ee_radius);
+%! assert (r.mtf50, [ref.mtf_x, ref.mtf_y], 5e-3 * ref.mtf_x);
+%! assert (r.centre_ratio, r.strehl, 1e-12 * r.strehl);
+%! assert (r.mtf_x, r.mtf_y, 1e-12);
 %! assert (all (r.mtf_x <= r.mtf_ideal + 1e-6));
-%! assert (r.mtf_ideal, r.mtf_closed_form, 1e-2);
-%! assert (r.ee(end) > 0.95 && all (diff (r.ee) >= 0));
-%! assert (interp1 (r.ee_ideal, r.radius, 0.8) < interp1 (r.ee, r.radius, 0.8));
+%! assert (r.mtf_ideal, r.mtf_closed_form, 5e-3);
+%! assert (r.ee(end) > 0.98 && all (diff (r.ee) >= 0));
+%! v80 = fzero (@(v) 1 - besselj (0, v) ^ 2 - besselj (1, v) ^ 2 - 0.8, 2.8);   # the Airy law's 80%
+%! assert (r.ee80_radius_ideal, v80 * 550e-9 * 4 / pi, 1e-3 * r.ee80_radius_ideal);
 
 %!test
 %! ## A plane-concave resonator with wide apertures: its fundamental is the Gaussian mode

@@ -70,6 +70,9 @@
 %!    'RWModes',              @(F, n) nthargout (1:3, @RWModes, {{'RWCircAperture', 0.0008, 0, 0}, {'RWLens', 0.5, 0, 0}, {'RWForvard', 0.3}}, F, 2, 'tol', 1e-3)
 %!    'RWAngularSpectrum',    @(F, n) {RWAngularSpectrum(2e-4, F)}
 %!    'RWCircApertureArea',   @(F, n) {RWCircApertureArea(0.003, 1e-4, -2e-4, F)}
+%!    'RWFocalPlane',         @(F, n) {RWFocalPlane(0.5, 0.004, 96, F)}
+%!    'RWMTF at frequencies', @(F, n) nthargout (1:2, @RWMTF, F, linspace (-3e3, 3e3, 41))
+%!    'RWEncircledEnergy radius', @(F, n) {RWEncircledEnergy(F, [0.1 0.5 0.8], 0.0003, -0.0002, 'radius')}
 %!  };
 %!endfunction
 

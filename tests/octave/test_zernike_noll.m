@@ -97,3 +97,18 @@
 %! catch err
 %!   assert (strncmp (err.message, 'RWZernikeSeries: ', 17), err.message);
 %! end
+
+%!test
+%! ## Coefficients in waves or in the grid's length unit of wavefront: 'waves' is 2 pi
+%! ## radians each, bit for bit; 'length' 2 pi / lambda; 'radians' the default; the fit
+%! ## returns them in the unit asked.
+%! F = RWBegin (0.01, 0.6e-6, 64);
+%! c = [0 0.1 -0.05 0.3 0 0.12];
+%! assert (isequal (RWZernikeSeries (c, 0.004, F, 'waves'), RWZernikeSeries (c * 2 * pi, 0.004, F)));
+%! assert (isequal (RWZernikeSeries (c, 0.004, F, 'radians'), RWZernikeSeries (c, 0.004, F)));
+%! w = c * 0.6e-6;                                     # the same wavefront in metres
+%! assert (RWZernikeSeries (w, 0.004, F, 'length'), RWZernikeSeries (c * 2 * pi, 0.004, F), 1e-12);
+%! G = RWZernikeSeries (c, 0.004, F, 'waves');
+%! assert (RWZernikeFit (6, 0.004, G, 'waves'), c(:), 1e-9);
+%! assert (RWZernikeFit (6, 0.004, G, 'length'), w(:), 1e-9 * 0.6e-6);
+%! assert (RWZernikeFit (6, 0.004, G, 'radians'), RWZernikeFit (6, 0.004, G));

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "commands/grid/grid_description.hpp"
 #include "commands/metrics/encircled_energy.hpp"
 #include "commands/metrics/mtf.hpp"
 #include "commands/metrics/spot.hpp"
@@ -256,8 +257,10 @@ TEST(MTF, LiteralFourierSumOfTheIntensity) {
                 EXPECT_NEAR(mtf[std::size_t(kc) * n + kr], std::abs(sum) / total, 1e-13) << n << " " << kr << " " << kc;
             }
         EXPECT_EQ(mtf[std::size_t(n / 2) * n + n / 2], 1.0);
-        EXPECT_DOUBLE_EQ(fx[0], -(n / 2) / 0.01);
+        EXPECT_DOUBLE_EQ(fx[0], (n / 2) / 0.01);  // RWGrid's axis: descending
         EXPECT_EQ(fx[n / 2], 0.0);
+        const rw::GridDescription grid = rw::describeGrid(f.params, n);
+        EXPECT_EQ(0, std::memcmp(fx.data(), grid.fx.data(), n * sizeof(double)));
     }
 }
 

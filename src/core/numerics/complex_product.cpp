@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "kernel_clones.hpp"
 #include "parallel.hpp"
 
 namespace rw {
@@ -42,14 +43,7 @@ void packPanel(const SplitMatrix& a, int row0, int p0, int depth, double* to) {
 
 // tile(kRows x kCols) = panel * packed b, over `depth` steps, each element summed in
 // depth order: real part += ar br, then -= ai bi; imaginary part += ar bi, then += ai br.
-// ThreadSanitizer cannot instrument the ifunc resolver of a cloned function (it runs
-// before the sanitizer starts), so its build keeps the default clone only.
-#if defined(__SANITIZE_THREAD__)
-#define RW_TILE_CLONES
-#else
-#define RW_TILE_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#endif
-RW_TILE_CLONES
+RW_KERNEL_CLONES
 void microTile(const double* panel, const double* tile, int depth, double* re, double* im) {
     Vec accRe[kCols] = {}, accIm[kCols] = {};
     for (int p = 0; p < depth; ++p, panel += kStep, tile += kStep) {

@@ -9,6 +9,17 @@
 
 namespace rw {
 
+double nollUnitRadians(const std::string& unit, double lambda) {
+    constexpr double kTwoPi = 6.283185307179586;
+    if (unit == "radians") return 1.0;
+    if (unit == "waves") return kTwoPi;
+    if (unit == "length") {
+        if (!(lambda > 0) || !std::isfinite(lambda)) throw Error("Wavelength must be positive and finite.");
+        return kTwoPi / lambda;
+    }
+    throw Error("The unit must be 'radians', 'waves' or 'length'.");
+}
+
 void checkNollRadius(double radius) {
     if (!(radius > 0) || !std::isfinite(radius)) throw Error("R must be a positive, finite radius.");
 }

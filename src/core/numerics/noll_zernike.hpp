@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace rw {
@@ -20,6 +21,11 @@ inline constexpr int kMaxNollTerms = 1000;
 void checkNollRadius(double radius);
 void checkNollCoefficients(const double* c, std::size_t count);
 int nollTermCount(double terms);
+
+// Radians of phase per unit of a coefficient given in `unit`: "radians" 1, "waves" 2 pi,
+// "length" (of wavefront, the grid's length unit) 2 pi / lambda. Throws rw::Error for
+// another unit, or for "length" with a wavelength that is not positive and finite.
+double nollUnitRadians(const std::string& unit, double lambda);
 
 // The orders of Noll's term j >= 1, m signed as RWZernike takes it (sin for m > 0, cos
 // for m <= 0): odd j with |m| > 0 gives m = |m|, even j gives m = -|m|.

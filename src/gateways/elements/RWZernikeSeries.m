@@ -1,12 +1,16 @@
 % RWZernikeSeries  Adds Zernike terms in Noll's order and normalisation to the phase.
 %
 %   Fout = RWZernikeSeries(c, R, Fin)
+%   Fout = RWZernikeSeries(c, R, Fin, unit)
 %
 %   c     the coefficients, a vector (row or column) of at most 1000 finite numbers:
 %         c(j) is the rms phase in radians of Noll's term Z_j over the disc (a wave
 %         rms is 2*pi); an empty c adds nothing
 %   R     radius of the disc, > 0, same length unit as the grid size
 %   Fin   the input field
+%   unit  optional: 'radians' (the default), 'waves' (c(j) in waves rms: 2*pi
+%         radians each, so 0.3 waves of astigmatism is c(6) = 0.3) or 'length' (rms
+%         wavefront in the grid's length unit: 2*pi/lambda radians each)
 %
 %   Every sample inside the disc of radius R about the grid's centre is multiplied
 %   by exp(i*phi), phi = sum over j of c(j)*Z_j(x/R, y/R); the samples outside are

@@ -3,6 +3,7 @@
 %   [E, r] = RWEncircledEnergy(Fin)
 %   [E, r] = RWEncircledEnergy(Fin, r)
 %   [E, r] = RWEncircledEnergy(Fin, r, x0, y0)
+%   [r, E] = RWEncircledEnergy(Fin, E, x0, y0, 'radius')
 %
 %   Fin      the field (never changed), in the spatial domain
 %   r        radii, same length unit as the grid size: any real array of values >= 0
@@ -15,15 +16,33 @@
 %            the whole grid; the same shape as r
 %   r        the radii used
 %
-%   Each sample stands for a square cell of side size/N about it, of uniform
-%   intensity; a cell counts with the exact area of its intersection with the disc,
-%   so E grows smoothly with r instead of in steps at the samples. The uniform cells
-%   are the one approximation: for a focus sampled with q samples per lambda*f/D the
-%   error against the Airy law is about 0.2/q^2 (2e-3 at q = 10, 8e-4 at q = 16),
-%   largest on the flank of the central peak. A field in spherical coordinates is
-%   measured as RWConvert returns it.
+%   With 'radius' the second argument holds fractions E (0 to 1, any shape, not
+%   empty) and the result is, for each, the radius within which that fraction of
+%   the power on the grid lies (where E(r) reaches it, found by bisection to the
+%   rounding of r; the only such radius when E grows with r, as it does for a
+%   focus). 80% of the light of a focal plane whose window holds the share s of
+%   all of it: RWEncircledEnergy(G, 0.8/s, 0, 0, 'radius').
 %
-%   Errors: a negative or NaN radius, a centre that is not finite, a field in the
+%   The samples of a focal field are those of a band-limited function, and E is
+%   that function's: for every radius whose circle the grid holds (up to the
+%   distance from the centre to the nearest edge of the grid's cells), the energy
+%   within it is computed exactly from the spectrum of the intensity (the
+%   trigonometric interpolant of the samples; a sum of the transform of the disc,
+%   r*J1(2*pi*r*nu)/nu, over the intensity's spectrum), not from the samples as
+%   cells. For a focus sampled with 8 samples per lambda*f/D the error against the
+%   Airy law is below 1e-8, once E is scaled by the window's share of the light (E
+%   is a fraction of the power on the grid). A radius whose circle leaves the grid
+%   counts each cell, a square of side size/N of uniform intensity, by the exact
+%   area of its intersection with the disc (Inf encloses everything). A field that
+%   is not band-limited at its sampling (hard edges, a sampled aperture) gets the
+%   interpolant's energy, which may ring about the cells' value. A field in
+%   spherical coordinates is measured as RWConvert returns it. The cost is one
+%   Bessel function per radius and per distinct frequency |nu| of the grid (about
+%   N^2/9 of them): the 513 default radii at N = 1024 take about 0.25 s on 15
+%   threads, 81 radii 0.05 s.
+%
+%   Errors: a negative or NaN radius, a fraction outside [0, 1], a fifth argument
+%   other than 'radius', a centre that is not finite, a field in the
 %   spectral domain (fft_count not 0), a field whose samples are all 0 ("Zero beam
 %   power").
 %

@@ -1,6 +1,7 @@
 % RWMTF  Modulation transfer function of a focal-plane field.
 %
 %   [M, fx, fy] = RWMTF(Fin)
+%   [Mx, My, nu] = RWMTF(Fin, nu)
 %
 %   Fin   a focal-plane field (never changed): the coherent amplitude of the image of
 %         a point, in the spatial domain
@@ -9,9 +10,19 @@
 %         of the Fourier transform of the intensity |Fin|^2, divided by its value at
 %         zero frequency (so exactly 1 there), laid out like the spectrum of
 %         RWFieldFFT(1, Fin): zero frequency at row and column N/2 + 1
-%   fx    the spatial frequencies of the columns, (0:N-1 - N/2)/size, 1 x N, in
-%         cycles per length unit of the grid size
+%   fx    the spatial frequencies of the columns, -((0:N-1) - N/2)/size, 1 x N, in
+%         cycles per length unit of the grid size: RWGrid's fx, the frequencies
+%         RWFieldFFT(1, Fin)'s columns hold (descending; M is even, so its column c
+%         is also the MTF at -fx(c))
 %   fy    the same for the rows, N x 1
+%
+%   With nu (real, finite spatial frequencies in cycles per length unit, any array,
+%   any values, not only the grid's), Mx and My are the MTF at those frequencies
+%   along x and along y, in the shape of nu: the transform of the intensity the
+%   samples stand for, evaluated there from the intensity's sums down the columns
+%   and along the rows (no interpolation between the grid's frequencies; at them,
+%   the values of M). RWMTF(F, 5e4) with the grid in metres is the MTF at 50
+%   cycles/mm. The third output is nu as given.
 %
 %   The intensity must be sampled finely enough for its spectrum to fit the grid:
 %   an image formed through a pupil of diameter D at focal length f carries
@@ -19,7 +30,7 @@
 %   lambda*f/(2*D). A field in spherical coordinates is measured as RWConvert
 %   returns it, on its current grid.
 %
-%   Errors: a field in the spectral domain (fft_count not 0), a field whose samples
+%   Errors: a frequency that is not a finite real number, a field in the spectral domain (fft_count not 0), a field whose samples
 %   are all 0 ("Zero beam power").
 %
 %   Example:

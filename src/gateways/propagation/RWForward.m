@@ -39,13 +39,14 @@
 %   1.22*lambda*f over that), and the lens of RWLens(f) has the focal length
 %   f*(N/(N - 1))^2. Propagate over that distance where the focus must be exact
 %   (a fast lens with aberrations: over f the image is defocused by about
-%   D^2/(4*lambda*f*N) waves).
+%   D^2/(4*lambda*f*N) waves). RWFocalPlane gives the focal plane of a lens
+%   without sampling its phase, on the elements' spacing and with no correction.
 %
 %   Threads: large fields are computed on up to RAYWRIGHT_THREADS threads (default:
 %   all of the machine's cores; 1 starts none); the result is the same for any number
 %   of threads.
 %
-%   See also RWFresnel, RWForvard, RWInterpol.
+%   See also RWFocalPlane, RWFresnel, RWForvard, RWInterpol.
 
 % Python example
 %     import raywright as rw

@@ -1,6 +1,7 @@
 % RWZernikeFit  Fits Zernike terms in Noll's order and normalisation to the phase.
 %
 %   c = RWZernikeFit(J, R, Fin)
+%   c = RWZernikeFit(J, R, Fin, unit)
 %
 %   J     number of terms, a whole number from 1 to 1000: Noll's j = 1 .. J
 %   R     radius of the disc, > 0, same length unit as the grid size
@@ -9,6 +10,9 @@
 %   c     a J x 1 column (a 1-d array in Python): c(j) is the rms phase in radians
 %         of Noll's term Z_j over the disc, the convention of RWZernikeSeries (its
 %         help lists the terms and how they relate to RWZernike's (n, m))
+%   unit  optional: 'radians' (the default), 'waves' (c(j) in waves rms, radians
+%         over 2*pi) or 'length' (rms wavefront in the grid's length unit, radians
+%         times lambda/(2*pi)), as data sheets give them
 %
 %   The coefficients of the least-squares fit of sum c(j)*Z_j(x/R, y/R) to the
 %   field's phase over the samples inside the disc (x^2 + y^2 <= R^2 about the

@@ -12,9 +12,9 @@ function args = rw_good_args (name)
     case 'RWZernike'
       args = {4, -2, 0.004, 1.5, F};
     case 'RWZernikeSeries'
-      args = {[0.1 -0.2 0.3 0.4 -0.1 0.2], 0.004, F};
+      args = {[0.1 -0.2 0.3 0.4 -0.1 0.2], 0.004, F, 'waves'};
     case 'RWZernikeFit'
-      args = {6, 0.004, RWZernike(4, -2, 0.004, 1.5, F)};
+      args = {6, 0.004, RWZernike(4, -2, 0.004, 1.5, F), 'length'};
     case 'RWRandomPhase'
       args = {7, 3, F};
     case 'RWRandomIntensity'
@@ -31,10 +31,14 @@ function args = rw_good_args (name)
       args = {F};
     case 'RWPad'
       args = {32, F};
-    case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
+    case 'RWFocalPlane'
+      args = {0.5, 0.002, 12, F};
+    case {'RWNormal', 'RWStrehl', 'RWSpot'}
       args = {F};
+    case 'RWMTF'
+      args = {F, [0, 50, 120]};
     case 'RWEncircledEnergy'
-      args = {F, [0, 0.001, 0.002], 0.0005, -0.0005};
+      args = {F, [0, 0.5, 0.8], 0.0005, -0.0005, 'radius'};
     case {'RWSubPhase', 'RWMultPhase', 'RWSubIntensity', 'RWMultIntensity'}
       args = {reshape((0:255) / 255, 16, 16), F};
     case {'RWCircAperture', 'RWCircScreen'}

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <math.h>  // j1
 
 #include "column_blocks.hpp"
 #include "error.hpp"
+#include "fft.hpp"
 #include "measured_field.hpp"
 #include "parallel.hpp"
 
@@ -40,6 +43,65 @@ int bound(double v, int n) {
     return int(v);
 }
 
+constexpr double kTwoPi = 6.283185307179586;
+
+// The intensity's spectrum about the centre (x0, y0), summed over the shells of equal
+// frequency |nu|^2 = (a^2 + b^2) / L^2 (a, b the signed frequency indices, L = n d):
+// shells[q] = sum over a^2 + b^2 = q of Re(sum_m I_m exp(-2 pi i nu . (x_m - x0))). The
+// band-limited (trigonometric) interpolant of the samples holds, within radius rho of
+// the centre, sum over q of shells[q] K(rho, sqrt(q) / L) / n^2, K(rho, nu) =
+// rho J1(2 pi rho nu) / nu the transform of the disc (pi rho^2 at nu = 0), as long as the
+// disc stays within the grid.
+struct Shells {
+    std::vector<int> q;          // the shells that hold frequencies, in increasing order
+    std::vector<double> value;   // their sums
+};
+
+Shells intensityShells(const std::vector<double>& intensity, int n, double length, double x0, double y0) {
+    std::vector<Complex> spectrum(sampleCount(n));
+    fft::transformCentred(SampleSource::ofReal(intensity.data()), spectrum.data(), n, -1, 1.0, fft::Centring::Before);
+    // The centred transform puts the origin at sample 0; the samples sit at (m - n/2) d,
+    // and the centre at (x0, y0): the factor exp(2 pi i a (n/2) / n) exp(2 pi i a x0 / L)
+    // per axis, the first (-1)^a for even n.
+    const int h = n / 2;
+    std::vector<Complex> px(static_cast<std::size_t>(n)), py(static_cast<std::size_t>(n));
+    for (int j = 0; j < n; ++j) {
+        const int a = j - h;
+        const long long turns = ((long long)a * h) % n;  // a h / n in whole turns dropped
+        const Complex centring = n % 2 == 0 ? Complex(a % 2 == 0 ? 1.0 : -1.0, 0.0)
+                                            : std::polar(1.0, kTwoPi * double(turns) / n);
+        px[j] = centring * std::polar(1.0, kTwoPi * a * (x0 / length));
+        py[j] = centring * std::polar(1.0, kTwoPi * a * (y0 / length));
+    }
+    const std::size_t shellCount = 2 * std::size_t(h + 1) * std::size_t(h + 1);
+    std::vector<double> sums(shellCount, 0.0);
+    std::vector<char> held(shellCount, 0);
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) {
+            const long long a = c - h, b = r - h;
+            const std::size_t q = std::size_t(a * a + b * b);
+            sums[q] += (spectrum[std::size_t(c) * n + r] * (px[c] * py[r])).real();
+            held[q] = 1;
+        }
+    Shells shells;
+    for (std::size_t q = 0; q < shellCount; ++q)
+        if (held[q]) {
+            shells.q.push_back(int(q));
+            shells.value.push_back(sums[q]);
+        }
+    return shells;
+}
+
+double spectralEnclosed(const Shells& shells, double rho, double length) {
+    double sum = 0.0;
+    for (std::size_t k = 0; k < shells.q.size(); ++k) {
+        const double nu = std::sqrt(double(shells.q[k])) / length;
+        const double kernel = shells.q[k] == 0 ? 3.141592653589793 * rho * rho : rho * ::j1(kTwoPi * rho * nu) / nu;
+        sum += shells.value[k] * kernel;
+    }
+    return sum;
+}
+
 }  // namespace
 
 double discRectangleArea(double rho, double xa, double xb, double ya, double yb) {
@@ -54,10 +116,18 @@ std::vector<double> defaultRadii(const GridParams& p) {
     return radii;
 }
 
-void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, double x0, double y0, double* out) {
+namespace {
+
+// For each value, the fraction of the power within that radius, or (findRadii) the
+// radius within which that fraction of the power lies.
+void enclosedFractionsOrRadii(const FieldIn& in, const double* values, std::size_t count, double x0, double y0,
+                              bool findRadii, double* out) {
     requireMeasurable(in.params);
-    for (std::size_t k = 0; k < count; ++k)
-        if (!(radii[k] >= 0)) throw Error("Radii must not be negative or NaN.");
+    const double* radii = values;
+    for (std::size_t k = 0; k < count; ++k) {
+        if (findRadii && !(values[k] >= 0 && values[k] <= 1)) throw Error("Fractions must be between 0 and 1.");
+        if (!findRadii && !(radii[k] >= 0)) throw Error("Radii must not be negative or NaN.");
+    }
     if (!std::isfinite(x0) || !std::isfinite(y0)) throw Error("Centre x0, y0 must be finite.");
     const int n = in.n, h = n / 2;
     double d = in.params.size / n;
@@ -131,9 +201,45 @@ void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, 
         }
         return sum;
     };
-    parallel::forEachChunk(count, 1, 40.0 * n, [&](std::size_t k0, std::size_t k1) {
-        for (std::size_t k = k0; k < k1; ++k) out[k] = enclosed(radii[k]) / total;
+    // Within the largest disc about the centre that the grid holds, the band-limited
+    // interpolant's energy from the spectrum, exact for it; beyond, the cells.
+    const double inscribed = std::min(std::min(-bx[0], bx[n]), std::min(-by[0], by[n]));
+    bool anySpectral = findRadii && count > 0;
+    for (std::size_t k = 0; k < count && !findRadii; ++k)
+        anySpectral = anySpectral || (radii[k] > 0 && radii[k] <= inscribed);
+    const double length = n * d;
+    const Shells shells = anySpectral ? intensityShells(intensity, n, length, x0, y0) : Shells{};
+    const double spectralTotal = double(n) * double(n) * cellArea * total;
+    auto fraction = [&](double rho) {
+        return rho > 0 && rho <= inscribed ? spectralEnclosed(shells, rho, length) / spectralTotal
+                                           : enclosed(rho) / total;
+    };
+    // The radius of a fraction by bisection between 0 and the farthest corner (where the
+    // fraction is 1), down to the rounding of the radius: about 60 evaluations.
+    auto radiusHolding = [&](double wanted) {
+        if (wanted == 0) return 0.0;
+        double lo = 0.0, hi = farthest;
+        while (hi - lo > 4 * std::numeric_limits<double>::epsilon() * hi) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid <= lo || mid >= hi) break;
+            (fraction(mid) < wanted ? lo : hi) = mid;
+        }
+        return hi;
+    };
+    const double costPerValue = (anySpectral ? 50.0 * double(shells.q.size()) : 40.0 * n) * (findRadii ? 60 : 1);
+    parallel::forEachChunk(count, 1, costPerValue, [&](std::size_t k0, std::size_t k1) {
+        for (std::size_t k = k0; k < k1; ++k) out[k] = findRadii ? radiusHolding(values[k]) : fraction(radii[k]);
     });
+}
+
+}  // namespace
+
+void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, double x0, double y0, double* out) {
+    enclosedFractionsOrRadii(in, radii, count, x0, y0, false, out);
+}
+
+void radiiHolding(const FieldIn& in, const double* fractions, std::size_t count, double x0, double y0, double* out) {
+    enclosedFractionsOrRadii(in, fractions, count, x0, y0, true, out);
 }
 
 }  // namespace rw

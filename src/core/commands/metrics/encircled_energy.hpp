@@ -1,7 +1,8 @@
-// Encircled energy: the fraction of a field's power within circles about a point, with
-// every cell of the grid (a square of side size/N about its sample) counted by the exact
-// area of its intersection with the disc, so the result is continuous in the radius.
-// Host-free.
+// Encircled energy: the fraction of a field's power within circles about a point. Within
+// the largest circle the grid holds, the exact energy of the band-limited (trigonometric)
+// interpolant of the intensity samples, from their spectrum; beyond it, every cell of the
+// grid (a square of side size/N about its sample) counted by the exact area of its
+// intersection with the disc. Host-free.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,12 @@ std::vector<double> defaultRadii(const GridParams& p);
 // size or a field without light. Radii are shared out among threads; each is computed
 // alone, so the results do not depend on the thread count.
 void encircledEnergy(const FieldIn& in, const double* radii, std::size_t count, double x0, double y0, double* out);
+
+// out[k] = a radius within which the fraction fractions[k] (0 .. 1) of the power lies, about
+// (x0, y0): where the encircled energy reaches it, by bisection to the rounding of the
+// radius (the only such radius when the energy grows with it, as for a focus). The same
+// failures as encircledEnergy, and rw::Error for a fraction outside [0, 1].
+void radiiHolding(const FieldIn& in, const double* fractions, std::size_t count, double x0, double y0, double* out);
 
 // Area of the intersection of the disc of radius rho about the origin with the
 // rectangle [xa, xb] x [ya, yb] (xa <= xb, ya <= yb).
