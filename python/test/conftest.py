@@ -52,6 +52,7 @@ def good_args(name, n=16):
         "RWFieldFFT": [1, F],
         "RWGrid": [F],
         "RWPad": [32, F],
+        "RWTurbulence": [0.002, 0.05, 0.0001, 7, F],
         "RWSubPhase": [ramp / ramp.max(), F],
         "RWMultPhase": [ramp / ramp.max(), F],
         "RWSubIntensity": [ramp / ramp.max(), F],

@@ -63,6 +63,7 @@ COMMANDS = {
     "RWZernikeSeries": (3, "RWZernikeSeries expects three input arguments", "Fout = RWZernikeSeries(c,R,Fin);", [2]),
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
+    "RWTurbulence": (5, "RWTurbulence expects five input arguments", "Fout = RWTurbulence(r0,L0,l0,seed,Fin);", [1, 2, 3, 4]),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.

@@ -762,6 +762,23 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWTurbulence", 5, 1,
+     "RWTurbulence expects five input arguments",
+     "RWTurbulence expects one output argument",
+     scalarArgs({0, 1, 2, 3}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWTurbulence applies a random phase screen of atmospheric turbulence.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWTurbulence(r0,L0,l0,seed,Fin);\n\n"
+     "\twith:\n"
+     "\tr0   = Fried parameter at the field's wavelength\n"
+     "\tL0   = outer scale (Inf for none)\n"
+     "\tl0   = inner scale (0 for none)\n"
+     "\tseed = whole number that chooses the screen\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

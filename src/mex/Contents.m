@@ -29,6 +29,7 @@
 %   RWTilt                - Tilts a field with a thin wedge.
 %   RWZernike             - Adds one Zernike aberration term to the phase of a field.
 %   RWZernikeSeries       - Adds Zernike terms in Noll's order and normalisation to the phase.
+%   RWTurbulence          - Applies a random phase screen of atmospheric turbulence.
 %
 % Free-space propagation
 %   RWConvert             - Converts a field from spherical coordinates to normal coordinates.

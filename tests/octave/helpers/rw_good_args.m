@@ -31,6 +31,8 @@ function args = rw_good_args (name)
       args = {F};
     case 'RWPad'
       args = {32, F};
+    case 'RWTurbulence'
+      args = {0.002, 0.05, 0.0001, 7, F};
     case {'RWNormal', 'RWStrehl', 'RWSpot', 'RWMTF'}
       args = {F};
     case 'RWEncircledEnergy'

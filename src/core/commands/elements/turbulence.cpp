@@ -1,0 +1,377 @@
+#include "turbulence.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "column_blocks.hpp"
+#include "counter_random.hpp"
+#include "error.hpp"
+#include "fft.hpp"
+#include "thin_phase.hpp"
+#include "whole_number.hpp"
+
+namespace rw {
+namespace {
+
+constexpr double kTwoPi = 6.283185307179586;
+constexpr int kLevels = 3;          // subharmonic levels
+constexpr int kFarAliases = 8;      // aliases folded in up to |m|, |q| <= 8
+constexpr int kTailIntervals = 8;   // the table of the far aliases over the band
+constexpr std::uint32_t kBinStream = 0, kLowStream = 1;
+constexpr std::uint64_t kTiltCounter = 1000;
+
+// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on P_n.
+struct GaussLegendre {
+    std::vector<double> node, weight;
+    explicit GaussLegendre(int n) : node(n), weight(n) {
+        for (int i = 0; i < n; ++i) {
+            double x = std::cos(3.141592653589793 * (i + 0.75) / (n + 0.5)), dp = 0;
+            for (int iteration = 0; iteration < 100; ++iteration) {
+                double p0 = 1, p1 = x;
+                for (int k = 2; k <= n; ++k) {
+                    const double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
+                    p0 = p1;
+                    p1 = p2;
+                }
+                dp = n * (x * p1 - p0) / (x * x - 1);
+                const double step = p1 / dp;
+                x -= step;
+                if (std::abs(step) < 1e-16) break;
+            }
+            node[i] = x;
+            weight[i] = 2 / ((1 - x * x) * dp * dp);
+        }
+    }
+};
+
+class Spectrum {
+public:
+    explicit Spectrum(const TurbulenceSpectrum& s)
+        : scale_(0.023 * std::pow(s.r0, -5.0 / 3.0)),
+          f0Squared_(std::isinf(s.outerScale) ? 0.0 : 1.0 / (s.outerScale * s.outerScale)),
+          // exp(-(f / fm)^2) with fm = 5.92 / (2 pi l0)
+          innerFactor_(s.innerScale == 0 ? 0.0 : std::pow(kTwoPi * s.innerScale / 5.92, 2)) {}
+
+    double operator()(double fSquared) const {
+        const double v = scale_ * std::pow(fSquared + f0Squared_, -11.0 / 6.0);
+        return innerFactor_ == 0 ? v : v * std::exp(-fSquared * innerFactor_);
+    }
+    double at(double fx, double fy) const { return (*this)(fx * fx + fy * fy); }
+
+    // int over the square of side s centred at (cx, cy) of Phi(f) g(fx, fy) d^2f.
+    template <class G>
+    double overCell(double cx, double cy, double s, const GaussLegendre& rule, G&& g) const {
+        double sum = 0;
+        const std::size_t m = rule.node.size();
+        for (std::size_t i = 0; i < m; ++i) {
+            const double fx = cx + 0.5 * s * rule.node[i];
+            double row = 0;
+            for (std::size_t j = 0; j < m; ++j) {
+                const double fy = cy + 0.5 * s * rule.node[j];
+                row += rule.weight[j] * at(fx, fy) * g(fx, fy);
+            }
+            sum += rule.weight[i] * row;
+        }
+        return sum * 0.25 * s * s;
+    }
+
+    // The moment weight of a cell: int_cell Phi |f|^2 / |f_c|^2.
+    double momentWeight(double cx, double cy, double s, const GaussLegendre& rule) const {
+        return overCell(cx, cy, s, rule, [](double fx, double fy) { return fx * fx + fy * fy; }) /
+               (cx * cx + cy * cy);
+    }
+
+private:
+    double scale_, f0Squared_, innerFactor_;
+};
+
+// The variances of every component of a screen on n x n samples of spacing dx.
+struct ScreenVariances {
+    int n = 0;
+    int half = 0;                    // n / 2: the table runs over |kx|, |ky| = 0 .. half
+    double dx = 0, df = 0;
+    std::vector<double> binVariance; // (half + 1)^2, [|kx| (half + 1) + |ky|]
+    double levelEdge[kLevels] = {}, levelCorner[kLevels] = {};  // variance per component
+    double tiltVariance = 0;         // of each of the two gradients
+
+    double bin(int kx, int ky) const { return binVariance[std::size_t(std::abs(kx)) * (half + 1) + std::abs(ky)]; }
+    double levelSpacing(int p) const { return df / std::pow(3.0, p + 1); }  // p from 0
+    double level(int p, int a, int b) const { return (a != 0 && b != 0) ? levelCorner[p] : levelEdge[p]; }
+};
+
+ScreenVariances screenVariances(const TurbulenceSpectrum& s, int n, double dx) {
+    const Spectrum phi(s);
+    ScreenVariances v;
+    v.n = n;
+    v.half = n / 2;
+    v.dx = dx;
+    v.df = 1.0 / (n * dx);
+    const int h = v.half;
+    const double df = v.df, cell = df * df;
+
+    // The far aliases (2 <= max(|m|, |q|) <= kFarAliases) vary slowly over the band: a
+    // table at (kTailIntervals + 1)^2 points of [0, h]^2, interpolated bilinearly.
+    std::vector<double> tail((kTailIntervals + 1) * (kTailIntervals + 1));
+    for (int i = 0; i <= kTailIntervals; ++i)
+        for (int j = 0; j <= kTailIntervals; ++j) {
+            const double kx = double(h) * i / kTailIntervals, ky = double(h) * j / kTailIntervals;
+            double sum = 0;
+            for (int m = -kFarAliases; m <= kFarAliases; ++m)
+                for (int q = -kFarAliases; q <= kFarAliases; ++q)
+                    if (std::max(std::abs(m), std::abs(q)) >= 2) sum += phi.at((kx + m * n) * df, (ky + q * n) * df);
+            tail[i * (kTailIntervals + 1) + j] = sum;
+        }
+    auto farAliases = [&tail, h](int kx, int ky) {
+        const double x = double(kx) * kTailIntervals / h, y = double(ky) * kTailIntervals / h;
+        const int i = std::min(int(x), kTailIntervals - 1), j = std::min(int(y), kTailIntervals - 1);
+        const double tx = x - i, ty = y - j;
+        auto t = [&tail](int a, int b) { return tail[a * (kTailIntervals + 1) + b]; };
+        return (1 - tx) * ((1 - ty) * t(i, j) + ty * t(i, j + 1)) + tx * ((1 - ty) * t(i + 1, j) + ty * t(i + 1, j + 1));
+    };
+    auto nearAliases = [&phi, n, df](int kx, int ky) {
+        double sum = 0;
+        for (int m = -1; m <= 1; ++m)
+            for (int q = -1; q <= 1; ++q)
+                if (m != 0 || q != 0) sum += phi.at((kx + m * n) * df, (ky + q * n) * df);
+        return sum;
+    };
+
+    // The table is symmetric in |kx| <-> |ky|: each pair is computed by its smaller index.
+    v.binVariance.assign(std::size_t(h + 1) * (h + 1), 0.0);
+    double* const table = v.binVariance.data();
+    forEachChunkOf(std::size_t(h + 1), 16, 60.0 * (h + 1), [&](std::size_t begin, std::size_t end) {
+        for (int kx = int(begin); kx < int(end); ++kx)
+            for (int ky = kx; ky <= h; ++ky) {
+                const double w = (phi.at(kx * df, ky * df) + nearAliases(kx, ky) + farAliases(kx, ky)) * cell;
+                table[std::size_t(kx) * (h + 1) + ky] = w;
+                table[std::size_t(ky) * (h + 1) + kx] = w;
+            }
+    });
+
+    const GaussLegendre fine(16), coarse(8);
+    const double aliasesOfEdge = (nearAliases(1, 0) + farAliases(1, 0)) * cell;
+    const double aliasesOfCorner = (nearAliases(1, 1) + farAliases(1, 1)) * cell;
+    table[0] = 0;
+    table[1] = table[std::size_t(h + 1)] = phi.momentWeight(df, 0, df, fine) + aliasesOfEdge;
+    table[std::size_t(h + 1) + 1] = phi.momentWeight(df, df, df, fine) + aliasesOfCorner;
+
+    for (int p = 0; p < kLevels; ++p) {
+        const double d = v.levelSpacing(p);
+        v.levelEdge[p] = phi.momentWeight(d, 0, d, fine);
+        v.levelCorner[p] = phi.momentWeight(d, d, d, fine);
+    }
+    // The cell of side df / 3^kLevels left at the middle: the same division without end,
+    // each ring's share of int Phi (2 pi fx)^2 (half its int Phi (2 pi)^2 |f|^2 by the
+    // ring's symmetry), until a ring adds nothing.
+    double d = v.levelSpacing(kLevels - 1);
+    for (int ring = 0; ring < 400; ++ring) {
+        d /= 3;
+        auto gradient = [](double fx, double fy) { return 0.5 * kTwoPi * kTwoPi * (fx * fx + fy * fy); };
+        const double add = 4 * phi.overCell(d, 0, d, coarse, gradient) + 4 * phi.overCell(d, d, d, coarse, gradient);
+        v.tiltVariance += add;
+        if (add <= 1e-17 * v.tiltVariance) break;
+    }
+    return v;
+}
+
+// The subharmonics and the tilt, ready to add to the FFT screen: at column c and row r,
+//     low = sum_j Re(colE[j][c] rowH[j][r]) + rowQ[r] + colT[c]
+// (j over the levels and a = -1, +1): see lowFrequencies.
+struct LowFrequencies {
+    static constexpr int kTerms = 2 * kLevels;
+    std::vector<Complex> colE[kTerms], rowH[kTerms];
+    std::vector<double> rowQ, colT;
+
+    double at(int r, int c) const {
+        double sum = rowQ[r] + colT[c];
+        for (int j = 0; j < kTerms; ++j) {
+            const Complex e = colE[j][c], h = rowH[j][r];
+            sum += e.real() * h.real() - e.imag() * h.imag();
+        }
+        return sum;
+    }
+};
+
+// exp(2 pi i f x) - 1, without the cancellation of cos - 1 near 0.
+Complex phasorLessOne(double f, double x) {
+    const double t = kTwoPi * f * x, s = std::sin(0.5 * t);
+    return Complex(-2 * s * s, std::sin(t));
+}
+
+// Component (a, b) of level p is Re[c (exp(2 pi i d (a x + b y)) - 1)], d the level's
+// spacing: with E_a(x) = exp(2 pi i a d x) - 1, it is Re[E_a c (E_b + 1)] + Re[c E_b],
+// so the sum over the eight components of a level is
+//     sum_{a = -1, 1} Re[E_a(x) H_a(y)] + Re Q(y),   H_a = sum_b c_ab (E_b(y) + 1),
+//     Q = sum_{a, b != 0} c_ab E_b(y),
+// a few products per sample, each term small where the frequencies are (no piston).
+LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
+    const int n = v.n;
+    LowFrequencies low;
+    low.rowQ.assign(n, 0.0);
+    low.colT.assign(n, 0.0);
+    std::vector<double> position(n);
+    for (int i = 0; i < n; ++i) position[i] = sampleCoordinate(i, n, n * v.dx);
+    for (int p = 0; p < kLevels; ++p) {
+        const double d = v.levelSpacing(p);
+        Complex c[3][3];
+        for (int a = -1; a <= 1; ++a)
+            for (int b = -1; b <= 1; ++b) {
+                if (a == 0 && b == 0) {
+                    c[1][1] = 0;
+                    continue;
+                }
+                const NormalPair g = normalPair(seed, std::uint64_t(9 * p + 3 * (a + 1) + (b + 1)), kLowStream);
+                c[a + 1][b + 1] = std::sqrt(v.level(p, a, b)) * Complex(g.first, g.second);
+            }
+        for (int side = 0; side < 2; ++side) {
+            const int a = side == 0 ? -1 : 1, j = 2 * p + side;
+            low.colE[j].resize(n);
+            low.rowH[j].resize(n);
+            for (int i = 0; i < n; ++i) {
+                low.colE[j][i] = phasorLessOne(a * d, position[i]);
+                Complex h = 0;
+                for (int b = -1; b <= 1; ++b)
+                    h += c[a + 1][b + 1] * (b == 0 ? Complex(1) : phasorLessOne(b * d, position[i]) + 1.0);
+                low.rowH[j][i] = h;
+            }
+        }
+        for (int i = 0; i < n; ++i)
+            for (int b = -1; b <= 1; b += 2) {
+                const Complex e = phasorLessOne(b * d, position[i]);
+                for (int a = -1; a <= 1; ++a) low.rowQ[i] += (c[a + 1][b + 1] * e).real();
+            }
+    }
+    const NormalPair g = normalPair(seed, kTiltCounter, kLowStream);
+    const double sigma = std::sqrt(v.tiltVariance);
+    for (int i = 0; i < n; ++i) {
+        low.colT[i] = sigma * g.first * position[i];
+        low.rowQ[i] += sigma * g.second * position[i];
+    }
+    return low;
+}
+
+// The FFT screen's coefficients into `work` (n x n, transform order), then its transform:
+// afterwards Re work[c n + r] is the FFT part of the screen at row r, column c.
+void fftScreen(const ScreenVariances& v, std::uint64_t seed, Complex* work) {
+    const int n = v.n;
+    std::vector<double> amplitude(v.binVariance.size());
+    for (std::size_t k = 0; k < amplitude.size(); ++k) amplitude[k] = std::sqrt(v.binVariance[k]);
+    forEachColumnBlock(n, n, 40.0, [&](int firstColumn, int endColumn) {
+        const int rows = n, h = v.half;
+        const double* const a = amplitude.data();
+        Complex* const o = work;
+        const std::uint64_t key = seed;
+        for (int col = firstColumn; col < endColumn; ++col) {
+            const int kx = col <= h ? col : n - col;
+            for (int row = 0; row < rows; ++row) {
+                const int ky = row <= h ? row : n - row;
+                const std::size_t k = std::size_t(col) * rows + row;
+                const NormalPair g = normalPair(key, k, kBinStream);
+                const double s = a[std::size_t(kx) * (h + 1) + ky];
+                o[k] = Complex(s * g.first, s * g.second);
+            }
+        }
+    });
+    fft::transform2d(work, n, +1, 1.0);
+}
+
+void checkGrid(double size) {
+    if (!(size > 0) || !std::isfinite(size)) throw Error("The field's grid size must be positive and finite.");
+}
+
+}  // namespace
+
+void checkTurbulenceSpectrum(const TurbulenceSpectrum& s) {
+    if (!(s.r0 > 0) || !std::isfinite(s.r0)) throw Error("r0 must be a positive, finite Fried parameter.");
+    if (!(s.outerScale > 0)) throw Error("L0 must be positive (Inf for no outer scale).");
+    if (!(s.innerScale >= 0) || !std::isfinite(s.innerScale))
+        throw Error("l0 must be zero or positive and finite (0 for no inner scale).");
+    if (!(s.innerScale < s.outerScale)) throw Error("l0 must be smaller than L0.");
+}
+
+std::uint64_t turbulenceSeed(double seed) {
+    constexpr double kLargest = 9007199254740992.0;  // 2^53
+    if (!(seed >= 0 && seed <= kLargest) || seed != std::floor(seed))
+        throw Error("seed must be a whole number from 0 to 2^53.");
+    return std::uint64_t(seed);
+}
+
+double turbulencePhaseSpectrum(const TurbulenceSpectrum& spectrum, double fx, double fy) {
+    return Spectrum(spectrum).at(fx, fy);
+}
+
+void checkTurbulenceField(const GridParams& params) {
+    if (params.curvature != 0.0) throw Error(kNoSphericalCoordinates);
+    const long long count = truncateToWhole(params.fftCount);
+    if (count != 0)
+        throw Error("Field is in the spectral domain (fft_count " + std::to_string(count) +
+                    "); return it to the spatial domain with RWFieldFFT first.");
+    checkGrid(params.size);
+}
+
+void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, FieldOut& out) {
+    checkTurbulenceField(in.params);
+    const int n = in.n;
+    const ScreenVariances v = screenVariances(spectrum, n, in.params.size / n);
+    const LowFrequencies low = lowFrequencies(v, seed);
+    fftScreen(v, seed, out.samples);
+    withSamples(in, [&](auto samples) {
+        forEachColumnBlock(n, n, 40.0, [&](int firstColumn, int endColumn) {
+            const auto from = samples;
+            Complex* const o = out.samples;
+            const LowFrequencies* const l = &low;
+            const int rows = n;
+            for (int c = firstColumn; c < endColumn; ++c)
+                for (int r = 0; r < rows; ++r) {
+                    const std::size_t k = std::size_t(c) * rows + r;
+                    const double phi = o[k].real() + l->at(r, c);
+                    const double cp = std::cos(phi), sp = std::sin(phi);
+                    const Complex s = from[k];
+                    o[k] = Complex(s.real() * cp - s.imag() * sp, s.real() * sp + s.imag() * cp);
+                }
+        });
+    });
+}
+
+std::vector<double> turbulenceScreen(const TurbulenceSpectrum& spectrum, std::uint64_t seed, int n, double dx) {
+    checkGrid(n * dx);
+    const ScreenVariances v = screenVariances(spectrum, n, dx);
+    const LowFrequencies low = lowFrequencies(v, seed);
+    std::vector<Complex> work(sampleCount(n));
+    fftScreen(v, seed, work.data());
+    std::vector<double> phi(sampleCount(n));
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n; ++r) {
+            const std::size_t k = std::size_t(c) * n + r;
+            phi[k] = work[k].real() + low.at(r, c);
+        }
+    return phi;
+}
+
+std::vector<double> turbulenceScreenStructure(const TurbulenceSpectrum& spectrum, int n, double dx,
+                                              const std::vector<double>& lags) {
+    const ScreenVariances v = screenVariances(spectrum, n, dx);
+    std::vector<double> d(lags.size(), 0.0);
+    for (std::size_t l = 0; l < lags.size(); ++l) {
+        const double r = lags[l] * dx;
+        double sum = 0;
+        for (int kx = -v.half; kx < v.half; ++kx) {
+            double column = 0;
+            for (int ky = -v.half; ky < v.half; ++ky) column += v.bin(kx, ky);
+            sum += column * (1 - std::cos(kTwoPi * kx * v.df * r));
+        }
+        for (int p = 0; p < kLevels; ++p) {
+            const double f = v.levelSpacing(p);
+            for (int a = -1; a <= 1; ++a)
+                for (int b = -1; b <= 1; ++b)
+                    if (a != 0 || b != 0) sum += v.level(p, a, b) * (1 - std::cos(kTwoPi * a * f * r));
+        }
+        d[l] = 2 * sum + v.tiltVariance * r * r;
+    }
+    return d;
+}
+
+}  // namespace rw
