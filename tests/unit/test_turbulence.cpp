@@ -13,6 +13,7 @@
 #include "counter_random.hpp"
 #include "error.hpp"
 #include "field_fixture.hpp"
+#include "sin_cos.hpp"
 #include "thread_count.hpp"
 
 using rw::Complex;
@@ -60,6 +61,21 @@ TEST(Philox, NormalPairsHaveUnitVarianceAndNoCorrelation) {
     EXPECT_NEAR(squares / (2 * count), 1.0, 5 * std::sqrt(1.0 / count));
     EXPECT_NEAR(cross / count, 0.0, 5 / std::sqrt(double(count)));
     EXPECT_NEAR(otherSeed / count, 0.0, 5 / std::sqrt(double(count)));
+}
+
+TEST(SinCos, WithinAnUlpOfTheCLibrary) {
+    // Angles of every size from 1e-3 to 2^21 (beyond 2^20 pi/2 it is the C library's).
+    double worst = 0;
+    for (int e = -10; e <= 21; ++e)
+        for (int i = -2000; i <= 2000; ++i) {
+            const double x = std::ldexp(1.0 + i / 2000.0 * 0.999, e) * (i % 2 ? -1 : 1);
+            const rw::SinCos r = rw::sinCos(x);
+            worst = std::max({worst, std::abs(r.sin - std::sin(x)), std::abs(r.cos - std::cos(x))});
+        }
+    EXPECT_LE(worst, 2.3e-16);
+    EXPECT_EQ(rw::sinCos(0.0).sin, 0.0);
+    EXPECT_EQ(rw::sinCos(0.0).cos, 1.0);
+    EXPECT_TRUE(std::isnan(rw::sinCos(NAN).sin));
 }
 
 // The structure function of an ensemble of screens at lags along rows and columns (in

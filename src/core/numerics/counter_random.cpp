@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "sin_cos.hpp"
+
 namespace rw {
 namespace {
 
@@ -41,8 +43,8 @@ NormalPair normalPair(std::uint64_t seed, std::uint64_t index, std::uint32_t str
                                      {std::uint32_t(seed), std::uint32_t(seed >> 32)});
     const double u1 = unitOpen(w[0], w[1]), u2 = unitOpen(w[2], w[3]);
     const double radius = std::sqrt(-2.0 * std::log(u1));
-    const double angle = 6.283185307179586 * u2;
-    return {radius * std::cos(angle), radius * std::sin(angle)};
+    const SinCos angle = sinCos(6.283185307179586 * u2);
+    return {radius * angle.cos, radius * angle.sin};
 }
 
 }  // namespace rw

@@ -21,7 +21,7 @@ PhiloxWords philox4x32(PhiloxWords counter, PhiloxKey key);
 // stream) under a 64-bit seed: the key is the seed's low and high words, the counter is
 // (index low word, index high word, stream, 0); the four words give two uniform values
 // in (0, 1) of 53 bits each, u = (w + 1/2) 2^-53, turned into normals by Box and Muller,
-// sqrt(-2 ln u1) (cos 2 pi u2, sin 2 pi u2).
+// sqrt(-2 ln u1) (cos 2 pi u2, sin 2 pi u2) (sin_cos.hpp).
 struct NormalPair {
     double first, second;
 };

@@ -10,6 +10,7 @@
 #include "counter_random.hpp"
 #include "error.hpp"
 #include "fft.hpp"
+#include "sin_cos.hpp"
 #include "thin_phase.hpp"
 #include "whole_number.hpp"
 
@@ -19,6 +20,7 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr int kLevels = 3;          // subharmonic levels
 constexpr int kFarAliases = 8;      // aliases folded in up to |m|, |q| <= 8
+constexpr int kNearIntervals = 64;  // the table of the eight nearest aliases over the band
 constexpr int kTailIntervals = 8;   // the table of the far aliases over the band
 constexpr std::uint32_t kBinStream = 0, kLowStream = 1;
 constexpr std::uint64_t kTiltCounter = 1000;
@@ -88,6 +90,30 @@ private:
     double scale_, f0Squared_, innerFactor_;
 };
 
+// values(kx, ky) at (intervals + 1)^2 points of [0, h]^2, read back by bilinear
+// interpolation at whole kx, ky in [0, h] (exact at the points).
+class BilinearTable {
+public:
+    template <class Values>
+    BilinearTable(int h, int intervals, Values&& values) : h_(h), intervals_(intervals), v_((intervals + 1) * (intervals + 1)) {
+        for (int i = 0; i <= intervals; ++i)
+            for (int j = 0; j <= intervals; ++j)
+                v_[i * (intervals + 1) + j] = values(double(h) * i / intervals, double(h) * j / intervals);
+    }
+    double operator()(int kx, int ky) const {
+        const int m = intervals_;
+        const double x = double(kx) * m / h_, y = double(ky) * m / h_;
+        const int i = std::min(int(x), m - 1), j = std::min(int(y), m - 1);
+        const double tx = x - i, ty = y - j;
+        auto t = [this, m](int a, int b) { return v_[a * (m + 1) + b]; };
+        return (1 - tx) * ((1 - ty) * t(i, j) + ty * t(i, j + 1)) + tx * ((1 - ty) * t(i + 1, j) + ty * t(i + 1, j + 1));
+    }
+
+private:
+    int h_, intervals_;
+    std::vector<double> v_;
+};
+
 // The variances of every component of a screen on n x n samples of spacing dx.
 struct ScreenVariances {
     int n = 0;
@@ -112,48 +138,40 @@ ScreenVariances screenVariances(const TurbulenceSpectrum& s, int n, double dx) {
     const int h = v.half;
     const double df = v.df, cell = df * df;
 
-    // The far aliases (2 <= max(|m|, |q|) <= kFarAliases) vary slowly over the band: a
-    // table at (kTailIntervals + 1)^2 points of [0, h]^2, interpolated bilinearly.
-    std::vector<double> tail((kTailIntervals + 1) * (kTailIntervals + 1));
-    for (int i = 0; i <= kTailIntervals; ++i)
-        for (int j = 0; j <= kTailIntervals; ++j) {
-            const double kx = double(h) * i / kTailIntervals, ky = double(h) * j / kTailIntervals;
-            double sum = 0;
-            for (int m = -kFarAliases; m <= kFarAliases; ++m)
-                for (int q = -kFarAliases; q <= kFarAliases; ++q)
-                    if (std::max(std::abs(m), std::abs(q)) >= 2) sum += phi.at((kx + m * n) * df, (ky + q * n) * df);
-            tail[i * (kTailIntervals + 1) + j] = sum;
-        }
-    auto farAliases = [&tail, h](int kx, int ky) {
-        const double x = double(kx) * kTailIntervals / h, y = double(ky) * kTailIntervals / h;
-        const int i = std::min(int(x), kTailIntervals - 1), j = std::min(int(y), kTailIntervals - 1);
-        const double tx = x - i, ty = y - j;
-        auto t = [&tail](int a, int b) { return tail[a * (kTailIntervals + 1) + b]; };
-        return (1 - tx) * ((1 - ty) * t(i, j) + ty * t(i, j + 1)) + tx * ((1 - ty) * t(i + 1, j) + ty * t(i + 1, j + 1));
-    };
-    auto nearAliases = [&phi, n, df](int kx, int ky) {
+    // The aliases vary smoothly over the band (the nearest singularity, at a multiple of
+    // 1/dx, lies outside it): the eight nearest on a table of up to 64 intervals over
+    // [0, h]^2 (the bins themselves while h <= 64), the far ones (2 <= max(|m|, |q|) <=
+    // kFarAliases) on kTailIntervals, each interpolated bilinearly.
+    const BilinearTable nearAliases(h, std::min(h, kNearIntervals), [&phi, n, df](double kx, double ky) {
         double sum = 0;
         for (int m = -1; m <= 1; ++m)
             for (int q = -1; q <= 1; ++q)
                 if (m != 0 || q != 0) sum += phi.at((kx + m * n) * df, (ky + q * n) * df);
         return sum;
-    };
+    });
+    const BilinearTable farAliases(h, std::min(h, kTailIntervals), [&phi, n, df](double kx, double ky) {
+        double sum = 0;
+        for (int m = -kFarAliases; m <= kFarAliases; ++m)
+            for (int q = -kFarAliases; q <= kFarAliases; ++q)
+                if (std::max(std::abs(m), std::abs(q)) >= 2) sum += phi.at((kx + m * n) * df, (ky + q * n) * df);
+        return sum;
+    });
+    auto aliases = [&](int kx, int ky) { return nearAliases(kx, ky) + farAliases(kx, ky); };
 
     // The table is symmetric in |kx| <-> |ky|: each pair is computed by its smaller index.
     v.binVariance.assign(std::size_t(h + 1) * (h + 1), 0.0);
     double* const table = v.binVariance.data();
-    forEachChunkOf(std::size_t(h + 1), 16, 60.0 * (h + 1), [&](std::size_t begin, std::size_t end) {
+    forEachChunkOf(std::size_t(h + 1), 16, 30.0 * (h + 1), [&](std::size_t begin, std::size_t end) {
         for (int kx = int(begin); kx < int(end); ++kx)
             for (int ky = kx; ky <= h; ++ky) {
-                const double w = (phi.at(kx * df, ky * df) + nearAliases(kx, ky) + farAliases(kx, ky)) * cell;
+                const double w = (phi.at(kx * df, ky * df) + aliases(kx, ky)) * cell;
                 table[std::size_t(kx) * (h + 1) + ky] = w;
                 table[std::size_t(ky) * (h + 1) + kx] = w;
             }
     });
 
     const GaussLegendre fine(16), coarse(8);
-    const double aliasesOfEdge = (nearAliases(1, 0) + farAliases(1, 0)) * cell;
-    const double aliasesOfCorner = (nearAliases(1, 1) + farAliases(1, 1)) * cell;
+    const double aliasesOfEdge = aliases(1, 0) * cell, aliasesOfCorner = aliases(1, 1) * cell;
     table[0] = 0;
     table[1] = table[std::size_t(h + 1)] = phi.momentWeight(df, 0, df, fine) + aliasesOfEdge;
     table[std::size_t(h + 1) + 1] = phi.momentWeight(df, df, df, fine) + aliasesOfCorner;
@@ -254,24 +272,38 @@ LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
 }
 
 // The FFT screen's coefficients into `work` (n x n, transform order), then its transform:
-// afterwards Re work[c n + r] is the FFT part of the screen at row r, column c.
+// afterwards Re work[c n + r] is the FFT part of the screen at row r, column c. The
+// coefficients are Hermitian, c(-k) = conj c(k), so the screen is real and each pair of
+// bins needs one complex normal value: the bin of the pair with the smaller index
+// col n + row draws it (variance w/2 for each part; a bin that is its own mirror draws
+// a real value of variance w), its mirror takes the conjugate.
 void fftScreen(const ScreenVariances& v, std::uint64_t seed, Complex* work) {
     const int n = v.n;
-    std::vector<double> amplitude(v.binVariance.size());
-    for (std::size_t k = 0; k < amplitude.size(); ++k) amplitude[k] = std::sqrt(v.binVariance[k]);
-    forEachColumnBlock(n, n, 40.0, [&](int firstColumn, int endColumn) {
+    // Item j: the pairs whose owner lies in column j, j = 0 .. n/2; their mirrors lie in
+    // column (n - j) mod n.
+    forEachChunkOf(std::size_t(n / 2 + 1), 8, 60.0 * n, [&](std::size_t begin, std::size_t end) {
         const int rows = n, h = v.half;
-        const double* const a = amplitude.data();
+        const double* const w = v.binVariance.data();
         Complex* const o = work;
         const std::uint64_t key = seed;
-        for (int col = firstColumn; col < endColumn; ++col) {
-            const int kx = col <= h ? col : n - col;
+        for (int col = int(begin); col < int(end); ++col) {
+            const int kx = col, mirrorCol = (rows - col) % rows;
             for (int row = 0; row < rows; ++row) {
-                const int ky = row <= h ? row : n - row;
+                const int mirrorRow = (rows - row) % rows;
                 const std::size_t k = std::size_t(col) * rows + row;
+                const std::size_t mirror = std::size_t(mirrorCol) * rows + mirrorRow;
+                if (mirror < k) continue;  // drawn by its mirror, in this column
+                const int ky = row <= h ? row : rows - row;
+                const std::size_t at = std::size_t(kx) * (h + 1) + ky;
                 const NormalPair g = normalPair(key, k, kBinStream);
-                const double s = a[std::size_t(kx) * (h + 1) + ky];
-                o[k] = Complex(s * g.first, s * g.second);
+                if (mirror == k) {
+                    o[k] = Complex(std::sqrt(w[at]) * g.first, 0.0);
+                } else {
+                    const double a = std::sqrt(0.5 * w[at]);
+                    const Complex c(a * g.first, a * g.second);
+                    o[k] = c;
+                    o[mirror] = std::conj(c);
+                }
             }
         }
     });
@@ -328,9 +360,9 @@ void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint
                 for (int r = 0; r < rows; ++r) {
                     const std::size_t k = std::size_t(c) * rows + r;
                     const double phi = o[k].real() + l->at(r, c);
-                    const double cp = std::cos(phi), sp = std::sin(phi);
+                    const SinCos e = sinCos(phi);
                     const Complex s = from[k];
-                    o[k] = Complex(s.real() * cp - s.imag() * sp, s.real() * sp + s.imag() * cp);
+                    o[k] = Complex(s.real() * e.cos - s.imag() * e.sin, s.real() * e.sin + s.imag() * e.cos);
                 }
         });
     });

@@ -7,11 +7,12 @@
 //
 // How the screen is made (each part chosen so that D(r) at the samples is that of the
 // continuous screen):
-// - An FFT screen: phi = Re sum_k c_k exp(2 pi i (kx col + ky row)/n), c_k complex normal
-//   with variance w_k for each of its parts. w_k is Phi df^2 (df = 1/(n dx)) summed over
+// - An FFT screen: phi = sum_k c_k exp(2 pi i (kx col + ky row)/n), c_k complex normal,
+//   c_-k = conj c_k, E|c_k|^2 = w_k. w_k is Phi df^2 (df = 1/(n dx)) summed over
 //   the bin's aliases f_k + (m, q)/dx, since the samples of a continuous screen carry
 //   the power beyond the Nyquist frequency folded into the band (the nearest eight
-//   exactly, the rest to |m|, |q| <= 8 interpolated from a table over the band).
+//   from a table of up to 64 intervals over the band, the rest to |m|, |q| <= 8 from
+//   one of 8, both interpolated bilinearly).
 // - The bin at zero frequency is left out; the eight around it, and Lane's subharmonics
 //   (three levels of eight components at df/3, df/9, df/27, each the centre of one
 //   cell of a 3 x 3 division of the cell left in the middle), carry the second moment of
@@ -23,8 +24,10 @@
 // Each component's value at the grid's centre is subtracted: the screen has no piston
 // from the subharmonics, whose variance grows without bound for Kolmogorov.
 //
-// Random numbers: Philox4x32-10 (counter_random.hpp) keyed by the seed; bin (row, col)
-// takes counter col n + row of stream 0, subharmonic (level p, a, b) counter
+// Random numbers: Philox4x32-10 (counter_random.hpp) keyed by the seed. The
+// coefficients are Hermitian (the screen is real): a bin and its mirror (-row, -col)
+// share one complex normal value, from counter col n + row of stream 0 of the one with
+// the smaller such index; subharmonic (level p, a, b) counter
 // 9 (p - 1) + 3 (a + 1) + (b + 1) of stream 1, the tilt counter 1000 of stream 1. So the
 // screen is a function of seed, n and the spectrum alone, the same for any thread count.
 #pragma once

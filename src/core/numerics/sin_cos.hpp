@@ -1,0 +1,43 @@
+// sin and cos of one angle together, inline: the reduction by pi/2 in two parts
+// (Cody and Waite) and the kernels of fdlibm on [-pi/4, pi/4], within about an ulp of
+// the C library's for |x| < 2^20 pi/2 (beyond it, the C library itself). Several times
+// faster than a call of sincos in the loops that take one per sample. Host-free.
+#pragma once
+
+#include <cmath>
+
+namespace rw {
+
+struct SinCos {
+    double sin, cos;
+};
+
+inline SinCos sinCos(double x) {
+    constexpr double kTwoOverPi = 6.36619772367581382433e-01;
+    constexpr double kPiOver2High = 1.57079632673412561417e+00;  // 33 bits: k * it is exact
+    constexpr double kPiOver2Low = 6.07710050650619224932e-11;
+    constexpr double kLimit = 1647099.3291652855;  // 2^20 pi/2
+    if (!(std::abs(x) < kLimit)) return {std::sin(x), std::cos(x)};
+    const double k = std::nearbyint(x * kTwoOverPi);
+    const double r = (x - k * kPiOver2High) - k * kPiOver2Low;
+    const double z = r * r;
+    const double s = r + r * z * (-1.66666666666666324348e-01 +
+                                  z * (8.33333333332248946124e-03 +
+                                       z * (-1.98412698298579493134e-04 +
+                                            z * (2.75573137070700676789e-06 +
+                                                 z * (-2.50507602534068634195e-08 + z * 1.58969099521155010221e-10)))));
+    const double c = 1.0 - 0.5 * z +
+                     z * z * (4.16666666666666019037e-02 +
+                              z * (-1.38888888888741095749e-03 +
+                                   z * (2.48015872894767294178e-05 +
+                                        z * (-2.75573143513906633035e-07 +
+                                             z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
+    switch (static_cast<long long>(k) & 3) {
+        case 0: return {s, c};
+        case 1: return {c, -s};
+        case 2: return {-s, -c};
+        default: return {-c, s};
+    }
+}
+
+}  // namespace rw
