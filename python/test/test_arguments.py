@@ -36,6 +36,10 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
     if name == "RWGrid":
         assert isinstance(result, dict) and isinstance(result["N"], int)
         return
+    if name == "RWTurbulencePath":
+        steps, P = result
+        assert isinstance(steps, list) and isinstance(P, dict) and isinstance(P["z"], np.ndarray)
+        return
     for out in outputs:
         if isinstance(out, float):
             continue

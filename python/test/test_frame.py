@@ -64,10 +64,12 @@ COMMANDS = {
     "RWZernikeFit": (3, "RWZernikeFit expects three input arguments", "c = RWZernikeFit(J,R,Fin);", [1, 2]),
     "RWSystem": (3, "RWSystem expects two or three input arguments", "[Fout,P] = RWSystem(steps,Fin,repeats);", [3], 2),
     "RWTurbulence": (5, "RWTurbulence expects five input arguments", "Fout = RWTurbulence(r0,L0,l0,seed,Fin);", [1, 2, 3, 4]),
+    "RWTurbulencePath": (7, "RWTurbulencePath expects seven input arguments and its option",
+                         "[steps,P] = RWTurbulencePath(L,Cn2,screens,seed,L0,l0,Fin[,'periodic']);", [1, 3, 4, 5, 6]),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.
-MOST_INPUTS = {"RWSampling": 6}
+MOST_INPUTS = {"RWSampling": 6, "RWTurbulencePath": 8}
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
 ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem")]

@@ -41,3 +41,17 @@ def test_refusals(args, message):
         rw.RWTurbulence(*args, F)
     assert str(caught.value) == "RWTurbulence: " + message
     assert np.array_equal(F, keep)
+
+
+def test_a_path_is_a_list_of_step_tuples_for_rwsystem():
+    F = rw.RWBegin(0.4, 1e-6, 64)
+    steps, P = rw.RWTurbulencePath(900, 1e-14, 3, 5, 20, 0.001, F, "periodic")
+    assert isinstance(steps, list) and all(isinstance(s, tuple) for s in steps)
+    assert [s[0] for s in steps] == ["RWForvard", "RWTurbulence"] * 3 + ["RWForvard"]
+    assert steps[1][1:] == (P["r0_screens"][0], 20.0, 0.001, 5.0)
+    np.testing.assert_array_equal(P["seeds"], [5, 6, 7])
+    r0 = (0.423 * (2 * np.pi / 1e-6) ** 2 * 1e-14 * 900) ** (-3 / 5)
+    assert P["r0"] == pytest.approx(r0, rel=1e-12)
+    # Users insert their own steps: a lens before the receiver.
+    G = rw.RWSystem(steps + [("RWLens", 10.0, 0, 0)], F)
+    assert np.array_equal(G, rw.RWLens(10.0, 0, 0, rw.RWSystem(steps, F)))

@@ -779,6 +779,26 @@ const CommandInfo kCommands[] = {
      "\tFin  = input field\n"
      "\tFout = output field\n"
      "*****************************************************\n\n"},
+    {"RWTurbulencePath", 8, 2,
+     "RWTurbulencePath expects seven input arguments and its option",
+     "RWTurbulencePath expects one or two output arguments",
+     scalarArgs({0, 2, 3, 4, 5}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWTurbulencePath builds the steps of a path through turbulence for RWSystem.\n\n"
+     "\tUSAGE:\n"
+     "\t[steps,P] = RWTurbulencePath(L,Cn2,screens,seed,L0,l0,Fin[,'periodic']);\n\n"
+     "\twith:\n"
+     "\tL       = path length\n"
+     "\tCn2     = structure constant, or a profile [z, Cn2]\n"
+     "\tscreens = number of phase screens\n"
+     "\tseed    = seed of the first screen\n"
+     "\tL0, l0  = outer and inner scale\n"
+     "\tFin     = input field (its grid and wavelength)\n"
+     "\tsteps   = steps for RWSystem\n"
+     "\tP       = r0, Rytov variance and the screens\n"
+     "*****************************************************\n\n",
+     false, 7, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

@@ -87,3 +87,72 @@
 %! assert (! isequal (RWTurbulence (1e-3, Inf, 0, 2^53, F), RWTurbulence (1e-3, Inf, 0, 0, F)));
 %! G = RWTurbulence (1e-3, 1e-3, 0.999e-3, 1, F);
 %! assert (all (isfinite (G(:))));
+
+%!test
+%! ## A plane wave over 2 km in weak turbulence: the scintillation index near the axis
+%! ## is the Rytov variance sigma_R^2 = 1.23 Cn2 k^(7/6) L^(11/6), and the coherence
+%! ## radius rho0 (where the mutual coherence function falls to 1/e) is r0 / 2.1.
+%! ## 10 screens, 8 paths each, on 512 samples of 5 mm (9 per Fresnel scale).
+%! n = 512; dx = 5e-3; lambda = 1e-6; L = 2000; k = 2 * pi / lambda;
+%! F = RWBegin (n * dx, lambda, n);
+%! inner = n/2 + 1 + (-64:64);     # within a quarter of the grid
+%! lags = 0:30;
+%! for target = [0.05 0.3]
+%!   cn2 = target / (1.23 * k ^ (7/6) * L ^ (11/6));
+%!   s = zeros (1, 8); mcf = zeros (size (lags));
+%!   for path = 1:8
+%!     [steps, P] = RWTurbulencePath (L, cn2, 10, 100 * path, Inf, 0, F);
+%!     U = RWSystem (steps, F)(:, 1:n);
+%!     I = abs (U(inner, inner)) .^ 2;
+%!     s(path) = mean (I(:) .^ 2) / mean (I(:)) ^ 2 - 1;
+%!     a = U(inner, inner);
+%!     for j = 1:numel (lags)
+%!       b = U(inner, inner + lags(j)); c = U(inner + lags(j), inner);
+%!       mcf(j) += real (mean (a(:) .* conj (b(:))) + mean (a(:) .* conj (c(:)))) / (2 * mean (I(:))) / 8;
+%!     end
+%!   end
+%!   assert (P.rytov, target, 0.003 * target);     # 2.25 * 6/11 = 1.227 for the rounded 1.23
+%!   assert (mean (s) / P.rytov, 1, 0.15);
+%!   rho0 = interp1 (mcf, lags, exp (-1)) * dx;
+%!   assert (2.1 * rho0 / P.r0, 1, 0.10);
+%!   printf ("      sigma_R^2 %.2f: scintillation / sigma_R^2 %.3f +- %.3f, 2.1 rho0 / r0 %.3f\n", ...
+%!           target, mean (s) / P.rytov, std (s) / sqrt (8) / P.rytov, 2.1 * rho0 / P.r0);
+%! end
+
+%!test
+%! ## The steps: half a slab, the screens at the slabs' centres with their seeds, the
+%! ## absorbing edge after every propagation (none with 'periodic'); P's figures.
+%! F = RWBegin (0.4, 1e-6, 64);
+%! [steps, P] = RWTurbulencePath (900, 1e-14, 3, 5, 20, 0.001, F);
+%! edge = {'RWSuperGaussAperture', 0.45 * 0.4, 8, 0, 0, 1};
+%! r0 = (0.423 * (2 * pi / 1e-6) ^ 2 * 1e-14 * 300) ^ (-3/5);
+%! expected = {{'RWForvard', 150}, edge, {'RWTurbulence', r0, 20, 0.001, 5}, {'RWForvard', 300}, edge, ...
+%!             {'RWTurbulence', r0, 20, 0.001, 6}, {'RWForvard', 300}, edge, ...
+%!             {'RWTurbulence', r0, 20, 0.001, 7}, {'RWForvard', 150}, edge};
+%! assert (numel (steps), numel (expected));
+%! for j = 1:numel (steps)
+%!   assert (steps{j}{1}, expected{j}{1});
+%!   assert ([steps{j}{2:end}], [expected{j}{2:end}], 1e-12 * max (abs ([expected{j}{2:end}])));
+%! end
+%! assert ([P.z; P.seeds; P.r0_screens], [150 450 750; 5 6 7; r0 r0 r0], 1e-12);
+%! assert (P.distances, [150 300 300 150]);
+%! assert (P.r0, (0.423 * (2 * pi / 1e-6) ^ 2 * 1e-14 * 900) ^ (-3/5), 1e-12);
+%! periodic = RWTurbulencePath (900, 1e-14, 3, 5, 20, 0.001, F, 'periodic');
+%! assert (numel (periodic), 7);
+%! assert (isequal (RWSystem (periodic, F), RWSystem (steps([1 3 4 6 7 9 10]), F)));
+%! ## Refusals.
+%! cases = {
+%!   @() RWTurbulencePath (0, 1e-14, 3, 5, Inf, 0, F), 'L must be a positive, finite path length.'
+%!   @() RWTurbulencePath (900, [1 2 3], 3, 5, Inf, 0, F), 'Cn2 must be a constant >= 0 or a profile [z, Cn2] of two columns.'
+%!   @() RWTurbulencePath (900, 1e-14i, 3, 5, Inf, 0, F), 'Cn2 must be a constant >= 0 or a profile [z, Cn2] of two columns.'
+%!   @() RWTurbulencePath (900, [0 1; 0 1], 3, 5, Inf, 0, F), 'The z of a Cn2 profile must be finite and increasing.'
+%!   @() RWTurbulencePath (900, 1e-14, 0, 5, Inf, 0, F), 'The number of screens must be a whole number from 1 to 10000.'
+%!   @() RWTurbulencePath (900, 1e-14, 3, 2^53, Inf, 0, F), 'The seeds seed .. seed + screens - 1 must not pass 2^53.'
+%!   @() RWTurbulencePath (900, 1e-14, 3, 0.5, Inf, 0, F), 'seed must be a whole number from 0 to 2^53.'
+%!   @() RWTurbulencePath (900, 1e-14, 3, 5, 1, 2, F), 'l0 must be smaller than L0.'
+%!   @() RWTurbulencePath (900, 1e-14, 3, 5, Inf, 0, F, 'edge'), 'The option must be ''periodic''.'
+%!   @() RWTurbulencePath (900, 1e-14, 3, 5, Inf, 0, RWFieldFFT (1, F)), ...
+%!       'Field is in the spectral domain (fft_count 1); return it to the spatial domain with RWFieldFFT first.'};
+%! for k = 1:rows (cases)
+%!   rw_assert_error (cases{k, 1}, cases{k, 2});
+%! end

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "commands/elements/turbulence.hpp"
+#include "commands/elements/turbulence_path.hpp"
 #include "commands/readout/zernike_fit.hpp"
 #include "counter_random.hpp"
 #include "error.hpp"
@@ -316,6 +317,93 @@ TEST(Turbulence, RefusesWhatIsNoSpectrumSeedOrSpatialField) {
     f.params.fftCount = 0.6;
     OwnedOutput out(f.in());
     EXPECT_NO_THROW(rw::turbulence(f.in(), {0.1, kInf, 0}, 1, out.view));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TurbulencePath, ConstantCn2MeetsTheClosedForms) {
+    const double lambda = 1.55e-6, L = 3000, cn2 = 2e-15, k = 2 * kPi / lambda;
+    const rw::TurbulencePathPlan p = rw::turbulencePath(L, {}, {cn2}, 7, lambda);
+    const double r0 = std::pow(0.423 * k * k * cn2 * L, -3.0 / 5.0);
+    EXPECT_NEAR(p.r0Plane / r0, 1.0, 1e-12);
+    EXPECT_NEAR(p.r0Spherical / (r0 * std::pow(3.0 / 8.0, -3.0 / 5.0)), 1.0, 1e-9);
+    // 2.25 / (11/6) and 2.25 B(11/6, 11/6): Andrews and Phillips' 1.23 and 0.496.
+    const double scale = cn2 * std::pow(k, 7.0 / 6.0) * std::pow(L, 11.0 / 6.0);
+    EXPECT_NEAR(p.rytovPlane / (2.25 * 6.0 / 11.0 * scale), 1.0, 1e-7);
+    const double beta = 2.25 * std::exp(2 * std::lgamma(11.0 / 6.0) - std::lgamma(11.0 / 3.0));
+    EXPECT_NEAR(p.rytovSpherical / (beta * scale), 1.0, 1e-6);
+    EXPECT_NEAR(beta, 0.496, 5e-4);
+    // Screens at the slabs' centres, r0^(-5/3) adding up to the path's.
+    ASSERT_EQ(p.screenZ.size(), 7u);
+    ASSERT_EQ(p.distance.size(), 8u);
+    double sum = 0, travelled = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_NEAR(p.screenZ[i], (i + 0.5) * L / 7, 1e-9);
+        sum += std::pow(p.screenR0[i], -5.0 / 3.0);
+        travelled += p.distance[i];
+        EXPECT_NEAR(travelled, p.screenZ[i], 1e-9);
+    }
+    EXPECT_NEAR(travelled + p.distance.back(), L, 1e-9);
+    EXPECT_NEAR(sum / std::pow(r0, -5.0 / 3.0), 1.0, 1e-12);
+}
+
+TEST(TurbulencePath, ProfilesAreLinearBetweenSamplesAndConstantBeyond) {
+    const double lambda = 1e-6, L = 1000, k = 2 * kPi / lambda;
+    // Samples of a constant give the constant's path.
+    const rw::TurbulencePathPlan flat = rw::turbulencePath(L, {-5, 400, 2000}, {1e-15, 1e-15, 1e-15}, 4, lambda);
+    const rw::TurbulencePathPlan constant = rw::turbulencePath(L, {}, {1e-15}, 4, lambda);
+    EXPECT_NEAR(flat.r0Plane / constant.r0Plane, 1.0, 1e-12);
+    EXPECT_NEAR(flat.rytovPlane / constant.rytovPlane, 1.0, 1e-7);  // (L - z)^(5/6) by quadrature
+    // Cn2 falling linearly from 3e-15 at z = 0 to 1e-15 at z = 500, then constant:
+    // int Cn2 = 1e-12 + 0.5e-12; the first slab (0 .. 250) 0.625e-12.
+    const rw::TurbulencePathPlan ramp = rw::turbulencePath(L, {0, 500}, {3e-15, 1e-15}, 4, lambda);
+    EXPECT_NEAR(ramp.r0Plane / std::pow(0.423 * k * k * 1.5e-12, -0.6), 1.0, 1e-12);
+    EXPECT_NEAR(ramp.screenR0[0] / std::pow(0.423 * k * k * 0.625e-12, -0.6), 1.0, 1e-12);
+    EXPECT_NEAR(ramp.screenR0[3] / std::pow(0.423 * k * k * 0.25e-12, -0.6), 1.0, 1e-12);
+    // Rytov of the ramp by a plain midpoint sum of the same integral.
+    double sum = 0;
+    const int steps = 200000;
+    for (int i = 0; i < steps; ++i) {
+        const double z = (i + 0.5) * L / steps;
+        const double c = z < 500 ? 3e-15 - 2e-15 * z / 500 : 1e-15;
+        sum += c * std::pow(L - z, 5.0 / 6.0) * L / steps;
+    }
+    EXPECT_NEAR(ramp.rytovPlane / (2.25 * std::pow(k, 7.0 / 6.0) * sum), 1.0, 1e-5);
+    // A slab without turbulence has an infinite r0.
+    const rw::TurbulencePathPlan half = rw::turbulencePath(L, {0, 499, 501}, {1e-15, 1e-15, 0}, 2, lambda);
+    EXPECT_TRUE(std::isinf(rw::turbulencePath(L, {}, {0.0}, 2, lambda).screenR0[1]));
+    EXPECT_TRUE(std::isfinite(half.screenR0[1]));  // the ramp from 499 to 501 lies in it
+}
+
+TEST(TurbulencePath, Refusals) {
+    const struct {
+        double length, screens, lambda;
+        std::vector<double> z, c;
+        const char* message;
+    } cases[] = {
+        {0, 1, 1e-6, {}, {1e-15}, "L must be a positive, finite path length."},
+        {kInf, 1, 1e-6, {}, {1e-15}, "L must be a positive, finite path length."},
+        {100, 0, 1e-6, {}, {1e-15}, "The number of screens must be a whole number from 1 to 10000."},
+        {100, 2.5, 1e-6, {}, {1e-15}, "The number of screens must be a whole number from 1 to 10000."},
+        {100, 10001, 1e-6, {}, {1e-15}, "The number of screens must be a whole number from 1 to 10000."},
+        {100, 1, 0, {}, {1e-15}, "The field's wavelength must be positive and finite."},
+        {100, 1, 1e-6, {}, {-1e-15}, "Cn2 must be a constant >= 0 or a profile [z, Cn2] of two columns."},
+        {100, 1, 1e-6, {}, {double(NAN)}, "Cn2 must be a constant >= 0 or a profile [z, Cn2] of two columns."},
+        {100, 1, 1e-6, {0, 0}, {1e-15, 1e-15}, "The z of a Cn2 profile must be finite and increasing."},
+        {100, 1, 1e-6, {10, 0}, {1e-15, 1e-15}, "The z of a Cn2 profile must be finite and increasing."},
+        {100, 1, 1e-6, {0, kInf}, {1e-15, 1e-15}, "The z of a Cn2 profile must be finite and increasing."},
+        {100, 1, 1e-6, {0, 10}, {1e-15, -1}, "The Cn2 of a profile must be finite and >= 0."},
+    };
+    for (const auto& c : cases) {
+        try {
+            rw::turbulencePath(c.length, c.z, c.c, c.screens, c.lambda);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const rw::Error& e) {
+            EXPECT_STREQ(e.what(), c.message);
+        }
+    }
 }
 
 }  // namespace

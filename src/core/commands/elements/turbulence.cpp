@@ -10,6 +10,7 @@
 #include "counter_random.hpp"
 #include "error.hpp"
 #include "fft.hpp"
+#include "gauss_legendre.hpp"
 #include "sin_cos.hpp"
 #include "thin_phase.hpp"
 #include "whole_number.hpp"
@@ -24,30 +25,6 @@ constexpr int kNearIntervals = 64;  // the table of the eight nearest aliases ov
 constexpr int kTailIntervals = 8;   // the table of the far aliases over the band
 constexpr std::uint32_t kBinStream = 0, kLowStream = 1;
 constexpr std::uint64_t kTiltCounter = 1000;
-
-// Gauss-Legendre nodes and weights on [-1, 1], by Newton's method on P_n.
-struct GaussLegendre {
-    std::vector<double> node, weight;
-    explicit GaussLegendre(int n) : node(n), weight(n) {
-        for (int i = 0; i < n; ++i) {
-            double x = std::cos(3.141592653589793 * (i + 0.75) / (n + 0.5)), dp = 0;
-            for (int iteration = 0; iteration < 100; ++iteration) {
-                double p0 = 1, p1 = x;
-                for (int k = 2; k <= n; ++k) {
-                    const double p2 = ((2 * k - 1) * x * p1 - (k - 1) * p0) / k;
-                    p0 = p1;
-                    p1 = p2;
-                }
-                dp = n * (x * p1 - p0) / (x * x - 1);
-                const double step = p1 / dp;
-                x -= step;
-                if (std::abs(step) < 1e-16) break;
-            }
-            node[i] = x;
-            weight[i] = 2 / ((1 - x * x) * dp * dp);
-        }
-    }
-};
 
 class Spectrum {
 public:
