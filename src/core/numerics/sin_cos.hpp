@@ -18,7 +18,10 @@ inline SinCos sinCos(double x) {
     constexpr double kPiOver2Low = 6.07710050650619224932e-11;
     constexpr double kLimit = 1647099.3291652855;  // 2^20 pi/2
     if (!(std::abs(x) < kLimit)) return {std::sin(x), std::cos(x)};
-    const double k = std::nearbyint(x * kTwoOverPi);
+    // Round to nearest by adding and taking away 1.5 * 2^52 (exact for |x| < 2^51): inline,
+    // where nearbyint is a call.
+    constexpr double kRound = 6755399441055744.0;
+    const double k = (x * kTwoOverPi + kRound) - kRound;
     const double r = (x - k * kPiOver2High) - k * kPiOver2Low;
     const double z = r * r;
     const double s = r + r * z * (-1.66666666666666324348e-01 +
@@ -32,12 +35,11 @@ inline SinCos sinCos(double x) {
                                    z * (2.48015872894767294178e-05 +
                                         z * (-2.75573143513906633035e-07 +
                                              z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    switch (static_cast<long long>(k) & 3) {
-        case 0: return {s, c};
-        case 1: return {c, -s};
-        case 2: return {-s, -c};
-        default: return {-c, s};
-    }
+    // The quadrant without a branch (random phases would mispredict one): sin, cos of
+    // r turned by q quarter turns.
+    const long long q = static_cast<long long>(k) & 3;
+    const double sinOfQuadrant = (q & 1) ? c : s, cosOfQuadrant = (q & 1) ? s : c;
+    return {(q & 2) ? -sinOfQuadrant : sinOfQuadrant, ((q + 1) & 2) ? -cosOfQuadrant : cosOfQuadrant};
 }
 
 }  // namespace rw

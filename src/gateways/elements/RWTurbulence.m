@@ -17,23 +17,27 @@
 %   (kappa^2 + k0^2)^(-11/6), km = 5.92/l0, k0 = 2*pi/L0. Its structure function
 %   D(r) = <(phi(x + r) - phi(x))^2> is 6.88 (r/r0)^(5/3) for Kolmogorov.
 %
-%   The screen: an FFT screen (Re of the transform of complex normal coefficients),
-%   each bin's variance the spectrum summed over the bin and its aliases (the samples
-%   of a continuous screen carry the power beyond the Nyquist frequency folded into the
-%   band); three levels of Lane's subharmonics (Lane, Glindemann and Dainty, Waves in
-%   Random Media 2, 209, 1992); the bins next to zero frequency and the subharmonics
-%   weighted by the spectrum's second moment over their cells, and the cell left at
-%   the middle added as a random tilt. Measured over 1000 screens on N = 128, D(r) is
-%   within 1% of 6.88 (r/r0)^(5/3) from 2 samples to N/4 (the literature's FFT screen
-%   with three levels of subharmonics: 0.88 to 0.74 of it); bench/README.md has the
-%   table. The subharmonics carry no piston.
+%   The screen: an FFT screen (the transform of Hermitian complex normal
+%   coefficients), each bin's variance the spectrum summed over the bin and its
+%   aliases (the samples of a continuous screen carry the power beyond the Nyquist
+%   frequency folded into the band); Lane's subharmonics at a third of the grid's
+%   lowest frequency (Lane, Glindemann and Dainty, Waves in Random Media 2, 209, 1992);
+%   the bins next to zero frequency and the subharmonics weighted by the spectrum's
+%   second moment over their cells, and the cell left at the middle added as a random
+%   tilt of the variance it holds. Over 1000 screens on N = 128, D(r) is within 3% of
+%   6.88 (r/r0)^(5/3) from 2 samples to N/4, and the expectation of the screen's
+%   variances within 1.1% (the literature's FFT screen with three levels of
+%   subharmonics: 0.87 to 0.72 of it); bench/README.md has the table. Neither the
+%   subharmonics nor the tilt carry a piston: the screen is 0 on average at the
+%   grid's centre.
 %
 %   The seed: the same seed on the same grid (N and size) and spectrum gives the same
 %   screen, bit for bit, in Octave and Python and for any number of threads; distinct
 %   seeds give independent screens. The random numbers are Philox4x32-10 (Salmon et
-%   al., SC 2011), a counter-based generator keyed by the seed: the FFT bin in row r,
-%   column c (transform order) takes counter c*N + r of stream 0, two normal values by
-%   Box and Muller from its four words. RWRandomPhase is another thing: a uniform
+%   al., SC 2011), a counter-based generator keyed by the seed: a pair of mirror FFT
+%   bins (r, c) and (-r, -c) (transform order) takes counter c*N + r of stream 0 of the
+%   one with the smaller such index, two normal values by Box and Muller from its four
+%   words. RWRandomPhase is another thing: a uniform
 %   phase noise, one value per sample.
 %
 %   What the grid needs: dx well below r0 (at r0/dx = 2 neighbouring samples differ

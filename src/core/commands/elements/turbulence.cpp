@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <string>
 
 #include "column_blocks.hpp"
@@ -19,7 +21,7 @@ namespace rw {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr int kLevels = 3;          // subharmonic levels
+constexpr int kLevels = 1;          // levels of subharmonics (the tilt stands for the rest)
 constexpr int kFarAliases = 8;      // aliases folded in up to |m|, |q| <= 8
 constexpr int kNearIntervals = 64;  // the table of the eight nearest aliases over the band
 constexpr int kTailIntervals = 8;   // the table of the far aliases over the band
@@ -96,11 +98,14 @@ struct ScreenVariances {
     int n = 0;
     int half = 0;                    // n / 2: the table runs over |kx|, |ky| = 0 .. half
     double dx = 0, df = 0;
-    std::vector<double> binVariance; // (half + 1)^2, [|kx| (half + 1) + |ky|]
+    std::vector<double> binAmplitude;  // sqrt of the variance, (half + 1)^2, [|kx| (half + 1) + |ky|]
     double levelEdge[kLevels] = {}, levelCorner[kLevels] = {};  // variance per component
     double tiltVariance = 0;         // of each of the two gradients
 
-    double bin(int kx, int ky) const { return binVariance[std::size_t(std::abs(kx)) * (half + 1) + std::abs(ky)]; }
+    double bin(int kx, int ky) const {
+        const double a = binAmplitude[std::size_t(std::abs(kx)) * (half + 1) + std::abs(ky)];
+        return a * a;
+    }
     double levelSpacing(int p) const { return df / std::pow(3.0, p + 1); }  // p from 0
     double level(int p, int a, int b) const { return (a != 0 && b != 0) ? levelCorner[p] : levelEdge[p]; }
 };
@@ -136,8 +141,8 @@ ScreenVariances screenVariances(const TurbulenceSpectrum& s, int n, double dx) {
     auto aliases = [&](int kx, int ky) { return nearAliases(kx, ky) + farAliases(kx, ky); };
 
     // The table is symmetric in |kx| <-> |ky|: each pair is computed by its smaller index.
-    v.binVariance.assign(std::size_t(h + 1) * (h + 1), 0.0);
-    double* const table = v.binVariance.data();
+    std::vector<double> variance(std::size_t(h + 1) * (h + 1), 0.0);
+    double* const table = variance.data();
     forEachChunkOf(std::size_t(h + 1), 16, 30.0 * (h + 1), [&](std::size_t begin, std::size_t end) {
         for (int kx = int(begin); kx < int(end); ++kx)
             for (int ky = kx; ky <= h; ++ky) {
@@ -152,6 +157,9 @@ ScreenVariances screenVariances(const TurbulenceSpectrum& s, int n, double dx) {
     table[0] = 0;
     table[1] = table[std::size_t(h + 1)] = phi.momentWeight(df, 0, df, fine) + aliasesOfEdge;
     table[std::size_t(h + 1) + 1] = phi.momentWeight(df, df, df, fine) + aliasesOfCorner;
+
+    v.binAmplitude.resize(variance.size());
+    for (std::size_t k = 0; k < variance.size(); ++k) v.binAmplitude[k] = std::sqrt(variance[k]);
 
     for (int p = 0; p < kLevels; ++p) {
         const double d = v.levelSpacing(p);
@@ -171,6 +179,33 @@ ScreenVariances screenVariances(const TurbulenceSpectrum& s, int n, double dx) {
     }
     return v;
 }
+
+// The variances at r0 = 1: every variance scales as r0^(-5/3). The last grid's are kept
+// (up to N = 2048, 8 MiB), so the screens of a path, which share a grid and scales,
+// compute them once.
+std::shared_ptr<const ScreenVariances> unitVariances(const TurbulenceSpectrum& s, int n, double dx) {
+    struct Kept {
+        int n = 0;
+        double dx = 0, outer = 0, inner = 0;
+        std::shared_ptr<const ScreenVariances> v;
+    };
+    static std::mutex guard;
+    static Kept kept;
+    {
+        const std::lock_guard<std::mutex> lock(guard);
+        if (kept.v && kept.n == n && kept.dx == dx && kept.outer == s.outerScale && kept.inner == s.innerScale)
+            return kept.v;
+    }
+    TurbulenceSpectrum unit = s;
+    unit.r0 = 1;
+    auto v = std::make_shared<const ScreenVariances>(screenVariances(unit, n, dx));
+    const std::lock_guard<std::mutex> lock(guard);
+    kept = Kept{};
+    if (n <= 2048) kept = Kept{n, dx, s.outerScale, s.innerScale, v};
+    return v;
+}
+
+double varianceScale(const TurbulenceSpectrum& s) { return std::pow(s.r0, -5.0 / 3.0); }
 
 // The subharmonics and the tilt, ready to add to the FFT screen: at column c and row r,
 //     low = sum_j Re(colE[j][c] rowH[j][r]) + rowQ[r] + colT[c]
@@ -202,7 +237,7 @@ Complex phasorLessOne(double f, double x) {
 //     sum_{a = -1, 1} Re[E_a(x) H_a(y)] + Re Q(y),   H_a = sum_b c_ab (E_b(y) + 1),
 //     Q = sum_{a, b != 0} c_ab E_b(y),
 // a few products per sample, each term small where the frequencies are (no piston).
-LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
+LowFrequencies lowFrequencies(const ScreenVariances& v, double scale, std::uint64_t seed) {
     const int n = v.n;
     LowFrequencies low;
     low.rowQ.assign(n, 0.0);
@@ -219,7 +254,7 @@ LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
                     continue;
                 }
                 const NormalPair g = normalPair(seed, std::uint64_t(9 * p + 3 * (a + 1) + (b + 1)), kLowStream);
-                c[a + 1][b + 1] = std::sqrt(v.level(p, a, b)) * Complex(g.first, g.second);
+                c[a + 1][b + 1] = std::sqrt(scale * v.level(p, a, b)) * Complex(g.first, g.second);
             }
         for (int side = 0; side < 2; ++side) {
             const int a = side == 0 ? -1 : 1, j = 2 * p + side;
@@ -240,7 +275,7 @@ LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
             }
     }
     const NormalPair g = normalPair(seed, kTiltCounter, kLowStream);
-    const double sigma = std::sqrt(v.tiltVariance);
+    const double sigma = std::sqrt(scale * v.tiltVariance);
     for (int i = 0; i < n; ++i) {
         low.colT[i] = sigma * g.first * position[i];
         low.rowQ[i] += sigma * g.second * position[i];
@@ -254,13 +289,14 @@ LowFrequencies lowFrequencies(const ScreenVariances& v, std::uint64_t seed) {
 // bins needs one complex normal value: the bin of the pair with the smaller index
 // col n + row draws it (variance w/2 for each part; a bin that is its own mirror draws
 // a real value of variance w), its mirror takes the conjugate.
-void fftScreen(const ScreenVariances& v, std::uint64_t seed, Complex* work) {
+void fftScreen(const ScreenVariances& v, double scale, std::uint64_t seed, Complex* work) {
     const int n = v.n;
     // Item j: the pairs whose owner lies in column j, j = 0 .. n/2; their mirrors lie in
     // column (n - j) mod n.
     forEachChunkOf(std::size_t(n / 2 + 1), 8, 60.0 * n, [&](std::size_t begin, std::size_t end) {
         const int rows = n, h = v.half;
-        const double* const w = v.binVariance.data();
+        const double* const w = v.binAmplitude.data();
+        const double sd = std::sqrt(scale), halfSd = std::sqrt(0.5 * scale);
         Complex* const o = work;
         const std::uint64_t key = seed;
         for (int col = int(begin); col < int(end); ++col) {
@@ -274,9 +310,9 @@ void fftScreen(const ScreenVariances& v, std::uint64_t seed, Complex* work) {
                 const std::size_t at = std::size_t(kx) * (h + 1) + ky;
                 const NormalPair g = normalPair(key, k, kBinStream);
                 if (mirror == k) {
-                    o[k] = Complex(std::sqrt(w[at]) * g.first, 0.0);
+                    o[k] = Complex(sd * w[at] * g.first, 0.0);
                 } else {
-                    const double a = std::sqrt(0.5 * w[at]);
+                    const double a = halfSd * w[at];
                     const Complex c(a * g.first, a * g.second);
                     o[k] = c;
                     o[mirror] = std::conj(c);
@@ -324,9 +360,10 @@ void checkTurbulenceField(const GridParams& params) {
 void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, FieldOut& out) {
     checkTurbulenceField(in.params);
     const int n = in.n;
-    const ScreenVariances v = screenVariances(spectrum, n, in.params.size / n);
-    const LowFrequencies low = lowFrequencies(v, seed);
-    fftScreen(v, seed, out.samples);
+    const std::shared_ptr<const ScreenVariances> v = unitVariances(spectrum, n, in.params.size / n);
+    const double scale = varianceScale(spectrum);
+    const LowFrequencies low = lowFrequencies(*v, scale, seed);
+    fftScreen(*v, scale, seed, out.samples);
     withSamples(in, [&](auto samples) {
         forEachColumnBlock(n, n, 40.0, [&](int firstColumn, int endColumn) {
             const auto from = samples;
@@ -347,10 +384,11 @@ void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint
 
 std::vector<double> turbulenceScreen(const TurbulenceSpectrum& spectrum, std::uint64_t seed, int n, double dx) {
     checkGrid(n * dx);
-    const ScreenVariances v = screenVariances(spectrum, n, dx);
-    const LowFrequencies low = lowFrequencies(v, seed);
+    const std::shared_ptr<const ScreenVariances> v = unitVariances(spectrum, n, dx);
+    const double scale = varianceScale(spectrum);
+    const LowFrequencies low = lowFrequencies(*v, scale, seed);
     std::vector<Complex> work(sampleCount(n));
-    fftScreen(v, seed, work.data());
+    fftScreen(*v, scale, seed, work.data());
     std::vector<double> phi(sampleCount(n));
     for (int c = 0; c < n; ++c)
         for (int r = 0; r < n; ++r) {
@@ -362,7 +400,9 @@ std::vector<double> turbulenceScreen(const TurbulenceSpectrum& spectrum, std::ui
 
 std::vector<double> turbulenceScreenStructure(const TurbulenceSpectrum& spectrum, int n, double dx,
                                               const std::vector<double>& lags) {
-    const ScreenVariances v = screenVariances(spectrum, n, dx);
+    const std::shared_ptr<const ScreenVariances> unit = unitVariances(spectrum, n, dx);
+    const ScreenVariances& v = *unit;
+    const double scale = varianceScale(spectrum);
     std::vector<double> d(lags.size(), 0.0);
     for (std::size_t l = 0; l < lags.size(); ++l) {
         const double r = lags[l] * dx;
@@ -378,7 +418,7 @@ std::vector<double> turbulenceScreenStructure(const TurbulenceSpectrum& spectrum
                 for (int b = -1; b <= 1; ++b)
                     if (a != 0 || b != 0) sum += v.level(p, a, b) * (1 - std::cos(kTwoPi * a * f * r));
         }
-        d[l] = 2 * sum + v.tiltVariance * r * r;
+        d[l] = scale * (2 * sum + v.tiltVariance * r * r);
     }
     return d;
 }

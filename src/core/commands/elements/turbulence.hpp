@@ -13,14 +13,15 @@
 //   the power beyond the Nyquist frequency folded into the band (the nearest eight
 //   from a table of up to 64 intervals over the band, the rest to |m|, |q| <= 8 from
 //   one of 8, both interpolated bilinearly).
-// - The bin at zero frequency is left out; the eight around it, and Lane's subharmonics
-//   (three levels of eight components at df/3, df/9, df/27, each the centre of one
-//   cell of a 3 x 3 division of the cell left in the middle), carry the second moment of
+// - The bin at zero frequency is left out; the eight around it, and one level of Lane's
+//   subharmonics (eight components at df/3, each the centre of one cell of the 3 x 3
+//   division of the bin at zero frequency), carry the second moment of
 //   the spectrum over their cell, w = int_cell Phi |f|^2 d^2f / |f_c|^2, where Phi
 //   varies too fast for its value at the centre to stand for the cell: the moment is
 //   what a cell adds to D at lags short against its period.
-// - The cell left at the middle after the last level adds a random tilt, whose
-//   variance int_cell Phi (2 pi fx)^2 d^2f is all it adds to D at such lags.
+// - The cell left at the middle adds a random tilt, whose variance int_cell Phi
+//   (2 pi fx)^2 d^2f is all it adds to D at lags short against 3 times the grid (more
+//   levels of subharmonics change D by less than 0.1% from 2 samples to N/4).
 // Each component's value at the grid's centre is subtracted: the screen has no piston
 // from the subharmonics, whose variance grows without bound for Kolmogorov.
 //
