@@ -13,6 +13,7 @@
 #include "bench_timing.hpp"
 #include "commands/elements/turbulence.hpp"
 #include "commands/propagation/forvard.hpp"
+#include "commands/readout/zernike_fit.hpp"
 #include "counter_random.hpp"
 #include "fft.hpp"
 
@@ -98,6 +99,66 @@ void printRow(const char* name, int screens, int n, double r0, double dx, const 
     std::printf("\n");
 }
 
+// D(r) = 4 pi int f Phi(f) (1 - J0(2 pi f r)) df, Simpson's rule in log f.
+double vonKarman(const rw::TurbulenceSpectrum& s, double r) {
+    const double lo = std::log(1e-6 / r), hi = std::log(200.0 / r);
+    const int steps = 20000;
+    const double h = (hi - lo) / steps;
+    double sum = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double f = std::exp(lo + i * h);
+        const double g = 2 * kTwoPi * f * f * rw::turbulencePhaseSpectrum(s, f, 0) * (1 - std::cyl_bessel_j(0.0, kTwoPi * f * r));
+        sum += g * (i == 0 || i == steps ? 1 : (i % 2 ? 4 : 2));
+    }
+    return sum * h / 3;
+}
+
+// Noll's residuals: per screen, the phase variance over the disc less the squares of the
+// fitted terms 2 .. J, over Delta_J (D/r0)^(5/3); mean and standard error over screens.
+void nollRows(int screens) {
+    const int n = 128, terms = 11;
+    const double radius = 32, r0 = 8;
+    const rw::TurbulenceSpectrum s{r0, INFINITY, 0};
+    const double scale = std::pow(2 * radius / r0, 5.0 / 3.0);
+    const int js[] = {1, 2, 3, 6, 10, 11};
+    const double delta[] = {1.0299, 0.582, 0.134, 0.0648, 0.0401, 0.0377};
+    double sum[6] = {}, squares[6] = {};
+    for (int seed = 0; seed < screens; ++seed) {
+        const std::vector<double> phi = rw::turbulenceScreen(s, std::uint64_t(seed), n, 1.0);
+        std::vector<Complex> samples(phi.size());
+        double mean = 0, meanSquare = 0;
+        int inside = 0;
+        for (int c = 0; c < n; ++c)
+            for (int r = 0; r < n; ++r) {
+                const std::size_t k = std::size_t(c) * n + r;
+                samples[k] = std::polar(1.0, phi[k]);
+                const double x = c - n / 2, y = r - n / 2;
+                if (x * x + y * y <= radius * radius) mean += phi[k], meanSquare += phi[k] * phi[k], ++inside;
+            }
+        rw::FieldIn f;
+        f.samples = samples.data();
+        f.n = n;
+        f.params.size = n;
+        f.params.lambda = 1e-6;
+        f.params.n = n;
+        const std::vector<double> c = rw::zernikeFit(f, terms, radius);
+        for (int row = 0; row < 6; ++row) {
+            double residual = meanSquare / inside - (mean / inside) * (mean / inside);
+            for (int j = 2; j <= js[row]; ++j) residual -= c[j - 1] * c[j - 1];
+            const double ratio = residual / (delta[row] * scale);
+            sum[row] += ratio;
+            squares[row] += ratio * ratio;
+        }
+    }
+    std::printf("Noll's residuals / Delta_J (D/r0)^(5/3), D/r0 = 8 on N = 128, %d screens\n", screens);
+    for (int row = 0; row < 6; ++row) {
+        const double mean = sum[row] / screens;
+        const double error = std::sqrt(std::max(0.0, squares[row] / screens - mean * mean) / (screens - 1));
+        std::printf("  J = %2d (Delta %.4f): %.3f +- %.3f\n", js[row], delta[row], mean, error);
+    }
+    std::printf("\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -123,6 +184,29 @@ int main(int argc, char** argv) {
     for (std::size_t l = 0; l < lags.size(); ++l)
         std::printf(" %11.4f", expected[l] / (6.88 * std::pow(lags[l] * dx / r0, 5.0 / 3.0)));
     std::printf("\n\n");
+
+    std::printf("D(r) / von Karman by quadrature, N = %d, %d screens each\n", n, screens / 4);
+    const rw::TurbulenceSpectrum karman[] = {{r0, 0.32, 0}, {r0, 12.8, 0}, {r0, 2.0, 0.03}};
+    const char* names[] = {"L0 = N/4", "L0 = 10 N", "L0 = 2 m, l0 = 3 samples"};
+    for (int v = 0; v < 3; ++v) {
+        std::vector<double> sum(lags.size(), 0.0), squares(lags.size(), 0.0);
+        for (int seed = 0; seed < screens / 4; ++seed) {
+            const std::vector<double> d = structureOf(rw::turbulenceScreen(karman[v], std::uint64_t(seed), n, dx), n, lags);
+            for (std::size_t l = 0; l < lags.size(); ++l) {
+                const double ratio = d[l] / vonKarman(karman[v], lags[l] * dx);
+                sum[l] += ratio;
+                squares[l] += ratio * ratio;
+            }
+        }
+        std::printf("%-44s", names[v]);
+        for (std::size_t l = 0; l < lags.size(); ++l) {
+            const double mean = sum[l] / (screens / 4);
+            std::printf(" %5.3f+-%5.3f", mean, std::sqrt(std::max(0.0, squares[l] / (screens / 4) - mean * mean) / (screens / 4 - 1)));
+        }
+        std::printf("\n");
+    }
+    std::printf("\n");
+    nollRows(screens);
 
     std::printf("Screen against one spectral propagation (core, default threads), median of 7\n");
     std::printf("%6s %12s %12s %7s\n", "N", "screen [s]", "forvard [s]", "ratio");

@@ -3,7 +3,7 @@
 % the default, its peak memory beyond the input (in fields, the output included); then
 % a 10-screen path at N = 1024 through RWSystem against its 11 propagations alone
 % (RWSystem of the RWForvard steps only), with and without the absorbing edge.
-%   octave bench_turbulence.m MEX_DIR
+%   octave bench_turbulence_plugins.m MEX_DIR
 1;
 
 function t = ifelse_text (c, a, b)
