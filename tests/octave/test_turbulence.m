@@ -120,6 +120,31 @@
 %! end
 
 %!test
+%! ## A spherical wave in weak turbulence: a Gaussian beam from a waist of 2.1 mm that fills
+%! ## the grid at the receiver (W = 0.3 m after 2 km; Lambda = 2L/(kW^2) = 0.007), whose
+%! ## scintillation index on the axis is beta_0^2 = 0.496 Cn2 k^(7/6) L^(11/6) = 0.4
+%! ## sigma_R^2 for a point source; for this beam weak-turbulence theory (Andrews and
+%! ## Phillips) gives 0.94 of it. Within 3 cm of the axis, 16 paths, N = 1024 of 1.2 mm.
+%! n = 1024; dx = 1.2e-3; lambda = 1e-6; L = 2000; k = 2 * pi / lambda;
+%! w0 = lambda * L / (pi * 0.3);
+%! F = RWGaussAperture (w0 / sqrt (2), 0, 0, 1, RWBegin (n * dx, lambda, n));
+%! x = ((0:n-1) - n / 2) * dx;
+%! disc = x .^ 2 + x' .^ 2 <= 0.03 ^ 2;
+%! for target = [0.05 0.2]
+%!   cn2 = target / (1.23 * k ^ (7/6) * L ^ (11/6));
+%!   moments = zeros (16, 2);
+%!   for path = 1:16
+%!     [steps, P] = RWTurbulencePath (L, cn2, 10, 100 * path, Inf, 0, F);
+%!     I = RWIntensity (0, RWSystem (steps, F))(disc);
+%!     moments(path, :) = [mean(I .^ 2), mean(I)];
+%!   end
+%!   index = mean (moments(:, 1)) / mean (moments(:, 2)) ^ 2 - 1;
+%!   assert (P.rytov_spherical / P.rytov, 0.496 / 1.23, 0.002);
+%!   assert (index / P.rytov_spherical, 1, 0.15);
+%!   printf ("      spherical wave, sigma_R^2 %.2f: scintillation / beta_0^2 %.3f\n", target, index / P.rytov_spherical);
+%! end
+
+%!test
 %! ## The steps: half a slab, the screens at the slabs' centres with their seeds, the
 %! ## absorbing edge after every propagation (none with 'periodic'); P's figures.
 %! F = RWBegin (0.4, 1e-6, 64);

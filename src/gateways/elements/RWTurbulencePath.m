@@ -52,7 +52,10 @@
 %     not, and the edge of the grid then scatters.
 %   - A point source (spherical wave) needs a grid that grows with the beam, which
 %     the spectral propagator of a fixed grid does not give: on a fixed grid take a
-%     source of finite size that fills the grid at the receiver.
+%     Gaussian source whose far field fills the grid at the receiver, waist w0 =
+%     lambda L/(pi W) for a width W of about a quarter of the grid, and a spacing that
+%     resolves it (over 2 km at 1 um: W = 0.3 m, w0 = 2.1 mm, N = 1024 of 1.2 mm; its
+%     scintillation near the axis is 0.9 of beta_0^2, 0.94 by theory for that beam).
 %
 %   What the grid needs (Schmidt, chapter 9): spacing dx well below the smallest r0
 %   of the screens and the plane-wave r0 (3 to 10 samples across r0), and below the
