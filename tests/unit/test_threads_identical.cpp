@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/elements/turbulence.hpp"
 #include "commands/medium/steps.hpp"
 #include "commands/propagation/convolution_step.hpp"
 #include "commands/propagation/direct_integration.hpp"
@@ -63,6 +64,8 @@ const std::vector<Case>& cases() {
              for (std::size_t k = 0; k < index.size(); ++k) index[k] = Complex(1.0 + 1e-4 * double(k % 7), -1e-3);
              rw::propagateSteps(0.002, 3, rw::SampleSource(index.data()), in, out);
          }},
+        {"RWTurbulence", same,
+         [](const FieldIn& in, FieldOut& out) { rw::turbulence(in, {2e-4, 0.005, 2e-5}, 9, out); }},
     };
     return table;
 }

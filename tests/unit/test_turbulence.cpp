@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,28 @@ TEST(SinCos, WithinAnUlpOfTheCLibrary) {
     EXPECT_EQ(rw::sinCos(0.0).sin, 0.0);
     EXPECT_EQ(rw::sinCos(0.0).cos, 1.0);
     EXPECT_TRUE(std::isnan(rw::sinCos(NAN).sin));
+}
+
+TEST(Philox, NormalValuesFollowTheNormalDistributionIntoTheTail) {
+    // Fractions below x against Phi(x) = erfc(-x/sqrt 2)/2, the tail beyond the
+    // ziggurat's base (3.44) and beyond 4.5 included, and the fourth moment 3.
+    const double xs[] = {-4.5, -3.5, -2.5, -1.5, -0.5, 0.0, 0.7, 1.9, 3.0, 3.6, 4.5};
+    const int pairs = 2000000;
+    std::vector<double> below(std::size(xs), 0.0);
+    double fourth = 0;
+    for (int k = 0; k < pairs; ++k) {
+        const rw::NormalPair g = rw::normalPair(11, std::uint64_t(k), 3);
+        for (double v : {g.first, g.second}) {
+            fourth += v * v * v * v;
+            for (std::size_t i = 0; i < std::size(xs); ++i) below[i] += v < xs[i];
+        }
+    }
+    const double count = 2.0 * pairs;
+    for (std::size_t i = 0; i < std::size(xs); ++i) {
+        const double p = 0.5 * std::erfc(-xs[i] / std::sqrt(2.0));
+        EXPECT_NEAR(below[i] / count, p, 5 * std::sqrt(p * (1 - p) / count) + 1e-7) << "x = " << xs[i];
+    }
+    EXPECT_NEAR(fourth / count, 3.0, 0.02);
 }
 
 // The structure function of an ensemble of screens at lags along rows and columns (in

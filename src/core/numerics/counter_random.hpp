@@ -19,9 +19,11 @@ PhiloxWords philox4x32(PhiloxWords counter, PhiloxKey key);
 
 // Two independent standard normal values (mean 0, variance 1) for the counter (index,
 // stream) under a 64-bit seed: the key is the seed's low and high words, the counter is
-// (index low word, index high word, stream, 0); the four words give two uniform values
-// in (0, 1) of 53 bits each, u = (w + 1/2) 2^-53, turned into normals by Box and Muller,
-// sqrt(-2 ln u1) (cos 2 pi u2, sin 2 pi u2) (sin_cos.hpp).
+// (index low word, index high word, stream, 0). By the ziggurat of Marsaglia and Tsang
+// (2000, 128 layers): the first value from word 0 (signed) in the layer of bits 0-6 of
+// word 2, the second from word 1 in the layer of bits 8-14 of word 2; the few that fall
+// in a wedge or the tail (about 1.5%) take more words, four at a time from the counters
+// (index, stream, 1), (index, stream, 2), ... in the last word.
 struct NormalPair {
     double first, second;
 };
