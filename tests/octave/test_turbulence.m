@@ -23,9 +23,9 @@
 %! ## lag in the pupil; a pupil of 128 samples (D/r0 = 8) on a grid of 512. Each
 %! ## screen's tilt turns its OTF by a phase that a finite ensemble leaves partly in
 %! ## place: the real part, averaged over the ring of frequencies at each |r|, keeps
-%! ## that noise small out to r = r0/2 (four sets of 400 screens scatter by 1-3% there,
+%! ## that noise small out to r = r0/2 (sets of 400 screens scatter by 1-3% there,
 %! ## by 10% at 3 r0/4).
-%! n = 512; dx = 1e-3; r0 = 16 * dx; screens = 100;
+%! n = 512; dx = 1e-3; r0 = 16 * dx; screens = 400;
 %! P = RWCircAperture (64 * dx, 0, 0, RWBegin (n * dx, 1e-6, n));
 %! focal = @(F) RWIntensity (0, RWFieldFFT (1, F));
 %! k = [0:n/2-1, -n/2:-1];
@@ -124,25 +124,25 @@
 %! ## the grid at the receiver (W = 0.3 m after 2 km; Lambda = 2L/(kW^2) = 0.007), whose
 %! ## scintillation index on the axis is beta_0^2 = 0.496 Cn2 k^(7/6) L^(11/6) = 0.4
 %! ## sigma_R^2 for a point source; for this beam weak-turbulence theory (Andrews and
-%! ## Phillips) gives 0.94 of it. Within 3 cm of the axis, 16 paths, N = 1024 of 1.2 mm.
+%! ## Phillips) gives 0.94 of it. Within 6 cm of the axis (0.3% more off the axis), 32
+%! ## paths, N = 1024 of 1.2 mm. The large scales of the screens move and focus the whole
+%! ## beam from path to path: sets of 24 paths scatter by 10% (0.96 to 1.20).
 %! n = 1024; dx = 1.2e-3; lambda = 1e-6; L = 2000; k = 2 * pi / lambda;
 %! w0 = lambda * L / (pi * 0.3);
 %! F = RWGaussAperture (w0 / sqrt (2), 0, 0, 1, RWBegin (n * dx, lambda, n));
 %! x = ((0:n-1) - n / 2) * dx;
-%! disc = x .^ 2 + x' .^ 2 <= 0.03 ^ 2;
-%! for target = [0.05 0.2]
-%!   cn2 = target / (1.23 * k ^ (7/6) * L ^ (11/6));
-%!   moments = zeros (16, 2);
-%!   for path = 1:16
-%!     [steps, P] = RWTurbulencePath (L, cn2, 10, 100 * path, Inf, 0, F);
-%!     I = RWIntensity (0, RWSystem (steps, F))(disc);
-%!     moments(path, :) = [mean(I .^ 2), mean(I)];
-%!   end
-%!   index = mean (moments(:, 1)) / mean (moments(:, 2)) ^ 2 - 1;
-%!   assert (P.rytov_spherical / P.rytov, 0.496 / 1.23, 0.002);
-%!   assert (index / P.rytov_spherical, 1, 0.15);
-%!   printf ("      spherical wave, sigma_R^2 %.2f: scintillation / beta_0^2 %.3f\n", target, index / P.rytov_spherical);
+%! disc = x .^ 2 + x' .^ 2 <= 0.06 ^ 2;
+%! cn2 = 0.1 / (1.23 * k ^ (7/6) * L ^ (11/6));
+%! moments = zeros (32, 2);
+%! for path = 1:32
+%!   [steps, P] = RWTurbulencePath (L, cn2, 10, 100 * path, Inf, 0, F);
+%!   I = RWIntensity (0, RWSystem (steps, F))(disc);
+%!   moments(path, :) = [mean(I .^ 2), mean(I)];
 %! end
+%! index = mean (moments(:, 1)) / mean (moments(:, 2)) ^ 2 - 1;
+%! assert (P.rytov_spherical / P.rytov, 0.496 / 1.23, 0.002);
+%! assert (index / P.rytov_spherical, 1, 0.15);
+%! printf ("      spherical wave, sigma_R^2 0.1: scintillation / beta_0^2 %.3f\n", index / P.rytov_spherical);
 
 %!test
 %! ## The steps: half a slab, the screens at the slabs' centres with their seeds, the

@@ -49,19 +49,22 @@ TEST(Philox, GivesThePublishedKnownAnswers) {
 
 TEST(Philox, NormalPairsHaveUnitVarianceAndNoCorrelation) {
     const int count = 200000;
-    double sum = 0, squares = 0, cross = 0, otherSeed = 0;
+    double sum = 0, squares = 0, cross = 0, crossOfSquares = 0, otherSeed = 0;
     for (int k = 0; k < count; ++k) {
         const rw::NormalPair g = rw::normalPair(7, std::uint64_t(k), 0);
         const rw::NormalPair h = rw::normalPair(8, std::uint64_t(k), 0);
         sum += g.first + g.second;
         squares += g.first * g.first + g.second * g.second;
         cross += g.first * g.second;
+        crossOfSquares += g.first * g.first * g.second * g.second;
         otherSeed += g.first * h.first;
     }
     // Standard errors: 1/sqrt(2 count) for the mean, sqrt(2/(2 count)) for the variance.
     EXPECT_NEAR(sum / (2 * count), 0.0, 5 / std::sqrt(2.0 * count));
     EXPECT_NEAR(squares / (2 * count), 1.0, 5 * std::sqrt(1.0 / count));
     EXPECT_NEAR(cross / count, 0.0, 5 / std::sqrt(double(count)));
+    // Independent, not merely uncorrelated: E[g1^2 g2^2] = 1 (variance 8).
+    EXPECT_NEAR(crossOfSquares / count, 1.0, 5 * std::sqrt(8.0 / count));
     EXPECT_NEAR(otherSeed / count, 0.0, 5 / std::sqrt(double(count)));
 }
 

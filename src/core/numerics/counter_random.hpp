@@ -14,8 +14,19 @@ using PhiloxWords = std::array<std::uint32_t, 4>;
 using PhiloxKey = std::array<std::uint32_t, 2>;
 
 // Ten rounds of Philox4x32 on `counter` under `key` (the reference algorithm, checked
-// against its published known answers).
-PhiloxWords philox4x32(PhiloxWords counter, PhiloxKey key);
+// against its published known answers). Inline: it is the inner loop of a screen.
+inline PhiloxWords philox4x32(PhiloxWords c, PhiloxKey key) {
+    for (int round = 0; round < 10; ++round) {
+        if (round > 0) {
+            key[0] += 0x9E3779B9u;
+            key[1] += 0xBB67AE85u;
+        }
+        const std::uint64_t p0 = std::uint64_t(0xD2511F53u) * c[0], p1 = std::uint64_t(0xCD9E8D57u) * c[2];
+        c = {std::uint32_t(p1 >> 32) ^ c[1] ^ key[0], std::uint32_t(p1), std::uint32_t(p0 >> 32) ^ c[3] ^ key[1],
+             std::uint32_t(p0)};
+    }
+    return c;
+}
 
 // Two independent standard normal values (mean 0, variance 1) for the counter (index,
 // stream) under a 64-bit seed: the key is the seed's low and high words, the counter is
@@ -27,6 +38,31 @@ PhiloxWords philox4x32(PhiloxWords counter, PhiloxKey key);
 struct NormalPair {
     double first, second;
 };
-NormalPair normalPair(std::uint64_t seed, std::uint64_t index, std::uint32_t stream);
+namespace counter_random_detail {
+
+struct ZigguratTables {
+    static constexpr double kR = 3.442619855899;  // where the tail begins
+    std::uint32_t edge[128];                      // |value| < edge: under the density
+    double width[128], density[128];              // x = value * width
+};
+extern const ZigguratTables kZiggurat;
+
+inline std::uint32_t magnitude(std::int32_t v) { return std::uint32_t(v < 0 ? -std::int64_t(v) : std::int64_t(v)); }
+
+// The pair when one of its values falls in a wedge or the tail.
+NormalPair normalPairBeyondEdges(std::uint64_t seed, std::uint64_t index, std::uint32_t stream, const PhiloxWords& w);
+
+}  // namespace counter_random_detail
+
+inline NormalPair normalPair(std::uint64_t seed, std::uint64_t index, std::uint32_t stream) {
+    using namespace counter_random_detail;
+    const PhiloxWords w = philox4x32({std::uint32_t(index), std::uint32_t(index >> 32), stream, 0u},
+                                     {std::uint32_t(seed), std::uint32_t(seed >> 32)});
+    const ZigguratTables& z = kZiggurat;
+    const std::int32_t a = std::int32_t(w[0]), b = std::int32_t(w[1]);
+    const unsigned ia = w[2] & 127u, ib = (w[2] >> 8) & 127u;
+    if (magnitude(a) < z.edge[ia] && magnitude(b) < z.edge[ib]) return {a * z.width[ia], b * z.width[ib]};
+    return normalPairBeyondEdges(seed, index, stream, w);
+}
 
 }  // namespace rw

@@ -12,12 +12,16 @@ struct SinCos {
     double sin, cos;
 };
 
-inline SinCos sinCos(double x) {
+namespace sin_cos_detail {
+
+constexpr double kLimit = 1647099.3291652855;  // 2^20 pi/2
+
+// The reduction and the kernels, without a branch (random phases would mispredict one):
+// for |x| < kLimit.
+inline void reduced(double x, double& sinOut, double& cosOut) {
     constexpr double kTwoOverPi = 6.36619772367581382433e-01;
     constexpr double kPiOver2High = 1.57079632673412561417e+00;  // 33 bits: k * it is exact
     constexpr double kPiOver2Low = 6.07710050650619224932e-11;
-    constexpr double kLimit = 1647099.3291652855;  // 2^20 pi/2
-    if (!(std::abs(x) < kLimit)) return {std::sin(x), std::cos(x)};
     // Round to nearest by adding and taking away 1.5 * 2^52 (exact for |x| < 2^51): inline,
     // where nearbyint is a call.
     constexpr double kRound = 6755399441055744.0;
@@ -35,11 +39,36 @@ inline SinCos sinCos(double x) {
                                    z * (2.48015872894767294178e-05 +
                                         z * (-2.75573143513906633035e-07 +
                                              z * (2.08757232129817482790e-09 + z * -1.13596475577881948265e-11)))));
-    // The quadrant without a branch (random phases would mispredict one): sin, cos of
-    // r turned by q quarter turns.
-    const long long q = static_cast<long long>(k) & 3;
+    // sin and cos of r turned by q quarter turns.
+    const int q = int(k) & 3;
     const double sinOfQuadrant = (q & 1) ? c : s, cosOfQuadrant = (q & 1) ? s : c;
-    return {(q & 2) ? -sinOfQuadrant : sinOfQuadrant, ((q + 1) & 2) ? -cosOfQuadrant : cosOfQuadrant};
+    sinOut = (q & 2) ? -sinOfQuadrant : sinOfQuadrant;
+    cosOut = ((q + 1) & 2) ? -cosOfQuadrant : cosOfQuadrant;
+}
+
+}  // namespace sin_cos_detail
+
+inline SinCos sinCos(double x) {
+    if (!(std::abs(x) < sin_cos_detail::kLimit)) return {std::sin(x), std::cos(x)};
+    SinCos r;
+    sin_cos_detail::reduced(x, r.sin, r.cos);
+    return r;
+}
+
+// sinCos of `count` angles at once, in a loop the compiler vectorises; the same bits as
+// sinCos of each.
+inline void sinCosOf(const double* __restrict x, double* __restrict sinOut, double* __restrict cosOut, int count) {
+    bool inRange = true;
+    for (int i = 0; i < count; ++i) inRange &= std::abs(x[i]) < sin_cos_detail::kLimit;
+    if (!inRange) {
+        for (int i = 0; i < count; ++i) {
+            const SinCos r = sinCos(x[i]);
+            sinOut[i] = r.sin;
+            cosOut[i] = r.cos;
+        }
+        return;
+    }
+    for (int i = 0; i < count; ++i) sin_cos_detail::reduced(x[i], sinOut[i], cosOut[i]);
 }
 
 }  // namespace rw

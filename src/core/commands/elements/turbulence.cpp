@@ -223,6 +223,23 @@ struct LowFrequencies {
         }
         return sum;
     }
+    // phi[i] = Re screen[i] + at(r0 + i, c) for i < m: the same sums, with the column's
+    // factors and the rows' arrays read once.
+    void addTo(const Complex* screen, int r0, int c, int m, double* phi) const {
+        static_assert(kTerms == 2, "two terms, one level of subharmonics");
+        const double t = colT[c];
+        const double e0r = colE[0][c].real(), e0i = colE[0][c].imag();
+        const double e1r = colE[1][c].real(), e1i = colE[1][c].imag();
+        const double* const q = rowQ.data() + r0;
+        const Complex* const h0 = rowH[0].data() + r0;
+        const Complex* const h1 = rowH[1].data() + r0;
+        for (int i = 0; i < m; ++i) {
+            double sum = q[i] + t;
+            sum += e0r * h0[i].real() - e0i * h0[i].imag();
+            sum += e1r * h1[i].real() - e1i * h1[i].imag();
+            phi[i] = screen[i].real() + sum;
+        }
+    }
 };
 
 // exp(2 pi i f x) - 1, without the cancellation of cos - 1 near 0.
@@ -365,18 +382,24 @@ void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint
     const LowFrequencies low = lowFrequencies(*v, scale, seed);
     fftScreen(*v, scale, seed, out.samples);
     withSamples(in, [&](auto samples) {
-        forEachColumnBlock(n, n, 40.0, [&](int firstColumn, int endColumn) {
+        forEachColumnBlock(n, n, 25.0, [&](int firstColumn, int endColumn) {
             const auto from = samples;
             Complex* const o = out.samples;
             const LowFrequencies* const l = &low;
             const int rows = n;
+            constexpr int kStrip = 256;  // rows at a time: the phases, then their sin and cos
+            double phi[kStrip], sines[kStrip], cosines[kStrip];
             for (int c = firstColumn; c < endColumn; ++c)
-                for (int r = 0; r < rows; ++r) {
-                    const std::size_t k = std::size_t(c) * rows + r;
-                    const double phi = o[k].real() + l->at(r, c);
-                    const SinCos e = sinCos(phi);
-                    const Complex s = from[k];
-                    o[k] = Complex(s.real() * e.cos - s.imag() * e.sin, s.real() * e.sin + s.imag() * e.cos);
+                for (int r0 = 0; r0 < rows; r0 += kStrip) {
+                    const int m = std::min(kStrip, rows - r0);
+                    const std::size_t k0 = std::size_t(c) * rows + r0;
+                    l->addTo(o + k0, r0, c, m, phi);
+                    sinCosOf(phi, sines, cosines, m);
+                    for (int i = 0; i < m; ++i) {
+                        const Complex s = from[k0 + i];
+                        o[k0 + i] = Complex(s.real() * cosines[i] - s.imag() * sines[i],
+                                            s.real() * sines[i] + s.imag() * cosines[i]);
+                    }
                 }
         });
     });
