@@ -24,10 +24,10 @@
 %   lowest frequency (Lane, Glindemann and Dainty, Waves in Random Media 2, 209, 1992);
 %   the bins next to zero frequency and the subharmonics weighted by the spectrum's
 %   second moment over their cells, and the cell left at the middle added as a random
-%   tilt of the variance it holds. Over 1000 screens on N = 128, D(r) is within 3% of
-%   6.88 (r/r0)^(5/3) from 2 samples to N/4, and the expectation of the screen's
-%   variances within 1.1% (the literature's FFT screen with three levels of
-%   subharmonics: 0.87 to 0.72 of it); bench/README.md has the table. Neither the
+%   tilt of the variance it holds. Over 1000 screens on N = 128, D(r) is within 3.1%
+%   of 6.88 (r/r0)^(5/3) from 2 samples to N/4 (+-0.7% to 1.8%), and the expectation
+%   of the screen's variances within 1.1% (the literature's FFT screen with three
+%   levels of subharmonics: 0.87 to 0.73 of it); bench/README.md has the table. Neither the
 %   subharmonics nor the tilt carry a piston: the screen is 0 on average at the
 %   grid's centre.
 %
@@ -36,8 +36,9 @@
 %   seeds give independent screens. The random numbers are Philox4x32-10 (Salmon et
 %   al., SC 2011), a counter-based generator keyed by the seed: a pair of mirror FFT
 %   bins (r, c) and (-r, -c) (transform order) takes counter c*N + r of stream 0 of the
-%   one with the smaller such index, two normal values by Box and Muller from its four
-%   words. RWRandomPhase is another thing: a uniform
+%   one with the smaller such index, two normal values from its four words by the
+%   ziggurat of Marsaglia and Tsang (2000; the few in a wedge or the tail take more
+%   words from further counters). RWRandomPhase is another thing: a uniform
 %   phase noise, one value per sample.
 %
 %   What the grid needs: dx well below r0 (at r0/dx = 2 neighbouring samples differ
