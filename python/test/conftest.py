@@ -53,6 +53,8 @@ def good_args(name, n=16):
         "RWGrid": [F],
         "RWPad": [32, F],
         "RWFocalPlane": [0.5, 0.002, 12, F],
+        "RWTurbulence": [0.002, 0.05, 0.0001, 7, F],
+        "RWTurbulencePath": [100, 1e-14, 3, 7, 0.05, 0.0001, F],
         "RWSubPhase": [ramp / ramp.max(), F],
         "RWMultPhase": [ramp / ramp.max(), F],
         "RWSubIntensity": [ramp / ramp.max(), F],

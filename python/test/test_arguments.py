@@ -38,6 +38,10 @@ def test_inputs_are_unchanged_and_outputs_are_new_arrays_python_owns(name):
         return
     if name == "RWModes":   # a list of fields, g and the count of round trips
         outputs = (*outputs[0], outputs[1])
+    if name == "RWTurbulencePath":
+        steps, P = result
+        assert isinstance(steps, list) and isinstance(P, dict) and isinstance(P["z"], np.ndarray)
+        return
     for out in outputs:
         if isinstance(out, float):
             continue

@@ -35,6 +35,14 @@ def test_broadband_study_runs_on_each_engine(tmp_path):
     assert float(ring) < float(white)
 
 
+def test_scintillation_study_runs_on_each_engine_and_follows_rytov_in_weak_turbulence(tmp_path):
+    outputs = [run("study_scintillation.py", engine, "128", "2", "3", cwd=tmp_path) for engine in ("serial", "processes")]
+    assert outputs[0].split(":", 1)[1] == outputs[1].split(":", 1)[1], outputs
+    ratios = [float(v) for v in re.findall(r"\(([\d.]+) of sigma_R\^2\)", outputs[0])]
+    assert len(ratios) == 8
+    assert all(0.7 < r < 1.3 for r in ratios[:6]), outputs[0]   # sigma_R^2 0.02 to 0.5
+
+
 def task(name):
     """The functions of one of the task examples, loaded from its file."""
     import runpy

@@ -70,10 +70,13 @@ COMMANDS = {
     "RWModes": (3, "expects three input arguments and its option", "[V,g,trips] = RWModes(steps,F0,k[,'tol',t]);", []),
     "RWCircApertureArea": (4, "expects four input arguments", "Fout = RWCircApertureArea(R,x_shift,y_shift,Fin);",
                            [1, 2, 3]),
+    "RWTurbulence": (5, "expects five input arguments", "Fout = RWTurbulence(r0,L0,l0,seed,Fin);", [1, 2, 3, 4]),
+    "RWTurbulencePath": (7, "expects seven input arguments and its option",
+                         "[steps,P] = RWTurbulencePath(L,Cn2,screens,seed,L0,l0,Fin[,'periodic']);", [1, 3, 4, 5, 6]),
 }
 # Commands whose row above gives their fewest inputs (a call without options): the most
 # they accept.
-MOST_INPUTS = {"RWSampling": 6, "RWModes": 5}
+MOST_INPUTS = {"RWSampling": 6, "RWModes": 5, "RWTurbulencePath": 8}
 NAMES = sorted(COMMANDS)
 # Commands whose last argument is one field, checked with the common message.
 ONE_FIELD = [n for n in NAMES if n not in ("RWBegin", "RWPhaseUnwrap", "RWBeamMix", "RWPolarizer", "RWSystem", "RWModes")]

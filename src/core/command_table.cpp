@@ -834,6 +834,43 @@ const CommandInfo kCommands[] = {
      "\tFin    = field just before the lens\n"
      "\tFout   = field in the focal plane\n"
      "*****************************************************\n\n"},
+    {"RWTurbulence", 5, 1,
+     "expects five input arguments",
+     "expects one output argument",
+     scalarArgs({0, 1, 2, 3}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWTurbulence applies a random phase screen of atmospheric turbulence.\n\n"
+     "\tUSAGE:\n"
+     "\tFout = RWTurbulence(r0,L0,l0,seed,Fin);\n\n"
+     "\twith:\n"
+     "\tr0   = Fried parameter at the field's wavelength\n"
+     "\tL0   = outer scale (Inf for none)\n"
+     "\tl0   = inner scale (0 for none)\n"
+     "\tseed = whole number that chooses the screen\n"
+     "\tFin  = input field\n"
+     "\tFout = output field\n"
+     "*****************************************************\n\n"},
+    {"RWTurbulencePath", 8, 2,
+     "expects seven input arguments and its option",
+     "expects one or two output arguments",
+     scalarArgs({0, 2, 3, 4, 5}), true,
+     "*****************************************************\n\n"
+     "\tRaywright for Matlab Optical Toolbox\n\n"
+     "\tRWTurbulencePath builds the steps of a path through turbulence for RWSystem.\n\n"
+     "\tUSAGE:\n"
+     "\t[steps,P] = RWTurbulencePath(L,Cn2,screens,seed,L0,l0,Fin[,'periodic']);\n\n"
+     "\twith:\n"
+     "\tL       = path length\n"
+     "\tCn2     = structure constant, or a profile [z, Cn2]\n"
+     "\tscreens = number of phase screens\n"
+     "\tseed    = seed of the first screen\n"
+     "\tL0, l0  = outer and inner scale\n"
+     "\tFin     = input field (its grid and wavelength)\n"
+     "\tsteps   = steps for RWSystem\n"
+     "\tP       = r0, Rytov variance and the screens\n"
+     "*****************************************************\n\n",
+     false, 7, 1},
 };
 
 const std::size_t kCommandCount = sizeof(kCommands) / sizeof(kCommands[0]);

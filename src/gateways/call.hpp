@@ -57,6 +57,13 @@ struct StructEntry {
     }
 };
 
+// One step of a list of steps for RWSystem: the command's name and its arguments before
+// the field, real scalars. In Octave a cell {name, a1, a2, ...}, in Python a tuple.
+struct StepEntry {
+    std::string command;
+    std::vector<double> arguments;
+};
+
 // Everything a call owns is released when the host's implementation goes out of scope,
 // before the host's runner raises an error. Arguments are numbered from 0.
 class Call;
@@ -157,6 +164,9 @@ public:
     virtual double* newScalar(int outSlot) = 0;
     // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
     virtual void newStruct(int outSlot, const std::vector<StructEntry>& entries) = 0;
+    // A new list of steps in output slot `outSlot`: a 1 x K cell of steps in Octave, a
+    // list of tuples in Python.
+    virtual void newSteps(int outSlot, const std::vector<StepEntry>& steps) = 0;
     // Text to the host's console.
     virtual void print(const std::string& text) const = 0;
     // The number of outputs the caller asked for (0 for a bare call where the command

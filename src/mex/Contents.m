@@ -30,6 +30,8 @@
 %   RWTilt                - Tilts a field with a thin wedge.
 %   RWZernike             - Adds one Zernike aberration term to the phase of a field.
 %   RWZernikeSeries       - Adds Zernike terms in Noll's order and normalisation to the phase.
+%   RWTurbulence          - Applies a random phase screen of atmospheric turbulence.
+%   RWTurbulencePath      - The steps of a path through turbulence for RWSystem, its r0 and Rytov variance.
 %
 % Free-space propagation
 %   RWConvert             - Converts a field from spherical coordinates to normal coordinates.

@@ -548,6 +548,18 @@ void Call::newStruct(int outSlot, const std::vector<StructEntry>& entries) {
     }
 }
 
+void Call::newSteps(int outSlot, const std::vector<StepEntry>& steps) {
+    mxArray* list = mxCreateCellMatrix(1, steps.size());
+    plhs_[outSlot] = list;
+    for (std::size_t k = 0; k < steps.size(); ++k) {
+        const StepEntry& s = steps[k];
+        mxArray* step = mxCreateCellMatrix(1, s.arguments.size() + 1);
+        mxSetCell(list, k, step);
+        mxSetCell(step, 0, mxCreateString(s.command.c_str()));
+        for (std::size_t a = 0; a < s.arguments.size(); ++a) mxSetCell(step, a + 1, mxCreateDoubleScalar(s.arguments[a]));
+    }
+}
+
 void Call::print(const std::string& text) const { mexPrintf("%s", text.c_str()); }
 
 void Call::finish() {

@@ -110,6 +110,8 @@ public:
     double* newScalar(int outSlot) { return newReal(outSlot, 1, 1); }
     // A new 1 x 1 struct in output slot `outSlot` with the given fields, in order.
     void newStruct(int outSlot, const std::vector<StructEntry>& entries);
+    // A new 1 x K cell of steps, each a cell {name, arguments...}, in output slot `outSlot`.
+    void newSteps(int outSlot, const std::vector<StepEntry>& steps);
     // Text to the host's console.
     void print(const std::string& text) const;
 

@@ -458,6 +458,12 @@ void Call::newStruct(int outSlot, const std::vector<StructEntry>& entries) {
     out.entries = entries;
 }
 
+void Call::newSteps(int outSlot, const std::vector<StepEntry>& steps) {
+    Output& out = outputs_.at(std::size_t(outSlot));
+    out.isSteps = true;
+    out.steps = steps;
+}
+
 void Call::print(const std::string& text) const {
     py::gil_scoped_acquire gil;
     py::print(text, py::arg("end") = "");
@@ -566,6 +572,17 @@ py::object Call::results() {
             py::dict d;
             for (const StructEntry& e : out.entries) d[e.name] = entryValue(e);
             values.push_back(d);
+            continue;
+        }
+        if (out.isSteps) {
+            py::list list;
+            for (const StepEntry& s : out.steps) {
+                py::tuple step(s.arguments.size() + 1);
+                step[0] = py::str(s.command);
+                for (std::size_t a = 0; a < s.arguments.size(); ++a) step[a + 1] = py::float_(s.arguments[a]);
+                list.append(step);
+            }
+            values.push_back(list);
             continue;
         }
         values.push_back(out.isScalar ? py::float_(out.value) : out.array ? out.array : py::none());

@@ -85,6 +85,7 @@ public:
     double* newScalar(int outSlot) override;
     // A struct output becomes a dict when the results are collected.
     void newStruct(int outSlot, const std::vector<StructEntry>& entries) override;
+    void newSteps(int outSlot, const std::vector<StepEntry>& steps) override;
     void print(const std::string& text) const override;
     // A Python call always returns its value: the count of the command's table row.
     int outputsRequested() const override { return info_.outputs; }
@@ -107,6 +108,8 @@ private:
         bool isStruct = false;
         std::vector<pybind11::object> list;
         bool isList = false;
+        std::vector<StepEntry> steps;
+        bool isSteps = false;
     };
     struct NewField {
         FieldOut view;

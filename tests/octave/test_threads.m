@@ -33,6 +33,7 @@
 %!    'RWZernike',            @(F, n) {RWZernike(4, -2, 0.004, 1.5, F)}
 %!    'RWZernikeSeries',      @(F, n) {RWZernikeSeries([0.2 -0.3 0.1 0.5 -0.2 0.3 0.1 0.05 -0.1 0.2], 0.004, F)}
 %!    'RWZernikeFit',         @(F, n) {RWZernikeFit(10, 0.004, F)}
+%!    'RWTurbulence',         @(F, n) {RWTurbulence(0.0005, 0.02, 1e-4, 11, F)}
 %!    'RWGaussHermite',       @(F, n) {RWGaussHermite(2, 1, 1, 0.002, F)}
 %!    'RWRandomPhase',        @(F, n) {RWRandomPhase(7, 3, F)}
 %!    'RWRandomIntensity',    @(F, n) {RWRandomIntensity(7, F)}

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/elements/turbulence.hpp"
 #include "commands/medium/steps.hpp"
 #include "commands/elements/area_aperture.hpp"
 #include "commands/propagation/angular_spectrum.hpp"
@@ -68,6 +69,8 @@ const std::vector<Case>& cases() {
         {"RWAngularSpectrum", same, [](const FieldIn& in, FieldOut& out) { rw::angularSpectrum(2e-4, in, out); }},
         {"RWCircApertureArea", same,
          [](const FieldIn& in, FieldOut& out) { rw::circularApertureByArea(in, 0.003, 1e-4, -2e-4, out); }},
+        {"RWTurbulence", same,
+         [](const FieldIn& in, FieldOut& out) { rw::turbulence(in, {2e-4, 0.005, 2e-5}, 9, out); }},
     };
     return table;
 }

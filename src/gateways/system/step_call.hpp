@@ -82,6 +82,7 @@ public:
     double* newVector(int outSlot, std::size_t count) override { return newReal(outSlot, count, 1); }
     double* newScalar(int outSlot) override;
     void newStruct(int outSlot, const std::vector<StructEntry>& entries) override;
+    void newSteps(int, const std::vector<StepEntry>&) override {}
     void print(const std::string& text) const override { host_.print(text); }
     int outputsRequested() const override { return 1; }
     void finish() override {}

@@ -22,7 +22,7 @@ constexpr const char* kStepCommands[] = {
     "RWRandomPhase", "RWMultPhase", "RWSuperGaussScreen", "RWZernike", "RWSubPhase", "RWGain",
     "RWConvert", "RWSubIntensity", "RWInterpol", "RWCircScreen", "RWRandomIntensity", "RWTilt",
     "RWForward", "RWSuperGaussAperture", "RWNormal", "RWGaussHermite", "RWMultIntensity",
-    "RWRectAperture", "RWZernikeSeries", "RWPad", "RWFocalPlane",
+    "RWRectAperture", "RWZernikeSeries", "RWPad", "RWFocalPlane", "RWTurbulence",
     "RWAngularSpectrum", "RWCircApertureArea",
 };
 

@@ -33,6 +33,10 @@ function args = rw_good_args (name)
       args = {32, F};
     case 'RWFocalPlane'
       args = {0.5, 0.002, 12, F};
+    case 'RWTurbulence'
+      args = {0.002, 0.05, 0.0001, 7, F};
+    case 'RWTurbulencePath'
+      args = {100, 1e-14, 3, 7, 0.05, 0.0001, F, 'periodic'};
     case {'RWNormal', 'RWStrehl', 'RWSpot'}
       args = {F};
     case 'RWMTF'
