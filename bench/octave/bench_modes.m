@@ -118,23 +118,23 @@ for c = 1:rows (cases)
 end
 
 % Time per round trip inside RWModes against RWSystem's for the same steps (the solver's
-% own work, the basis's orthogonalisation and the small Schur forms, included), and the
-% README's plane-concave resonator at N = 2048 (k = 3, default tolerance) against 200
-% round trips.
-printf ('\n%-6s %14s %14s %8s\n', 'N', 'RWModes/trip', 'RWSystem/trip', 'ratio');
-for n = [256 1024]
-  lambda = 1e-6; L = 0.5; Rm = 2; a = 1.5e-3;
-  trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
-          {'RWLens', Rm / 2, 0, 0}, {'RWForvard', L}};
+% own work, the basis's orthogonalisation and the small Schur forms, included): the
+% plane-concave resonator with apertures of 1 mm (the README's 1.5 mm ones have, on 256
+% samples and more, three modes of nearly equal loss, which converge slowly), and at
+% N = 2048 (k = 3, default tolerance) against 200 round trips.
+printf ('\n%-6s %6s %14s %14s %8s\n', 'N', 'trips', 'RWModes/trip', 'RWSystem/trip', 'ratio');
+lambda = 1e-6; L = 0.5; Rm = 2; a = 1e-3;
+trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
+        {'RWLens', Rm / 2, 0, 0}, {'RWForvard', L}};
+for n = [256 1024 2048]
   F0 = RWBegin (8e-3, lambda, n);
-  tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = toc / trips;
-  RWSystem (trip, F0);
-  tic; for r = 1:10, G = RWSystem (trip, F0); end; t_system = toc / 10;
-  printf ('%-6d %12.2f ms %12.2f ms %8.2f\n', n, 1e3 * t_modes, 1e3 * t_system, t_modes / t_system);
+  G = RWSystem (trip, F0);
+  tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = toc;
+  tic; for r = 1:5, G = RWSystem (trip, F0); end; t_system = toc / 5;
+  printf ('%-6d %6d %12.2f ms %12.2f ms %8.2f\n', n, trips, 1e3 * t_modes / trips, 1e3 * t_system, ...
+          t_modes / trips / t_system);
+  if (n == 2048)
+    printf ('N = 2048, k = 3: %.1f s against 200 round trips of RWSystem, %.1f s (ratio %.2f)\n', ...
+            t_modes, 200 * t_system, t_modes / (200 * t_system));
+  end
 end
-n = 2048;
-F0 = RWBegin (8e-3, lambda, n);
-tic; [~, g, trips] = RWModes (trip, F0, 3); t_modes = toc;
-tic; for r = 1:5, G = RWSystem (trip, F0); end; t_trip = toc / 5;
-printf ('N = 2048, k = 3: %.1f s, %d round trips; 200 round trips of RWSystem: %.1f s (ratio %.2f)\n', ...
-        t_modes, trips, 200 * t_trip, t_modes / (200 * t_trip));
