@@ -39,7 +39,7 @@ struct Settings {
 
 // Why a run ended without its eigenvalues.
 struct Failure : std::runtime_error {
-    enum Kind { noLight, lossless, nearlyLossless, notFinite, notConverged, tooFewModes } kind;
+    enum Kind { noLight, lossless, nearlyLossless, notFinite, notConverged } kind;
     int converged = 0;  // wanted eigenvalues converged when it ended (nearlyLossless: the
                         // vectors kept whole in a row)
     Failure(Kind k, int c, const std::string& what) : std::runtime_error(what), kind(k), converged(c) {}

@@ -157,7 +157,6 @@ std::string failureText(const eigen::Failure& f, int k, double tol) {
                    "by their loss. Make the apertures smaller (a lower Fresnel number) for modes that do.";
         case eigen::Failure::notFinite:
             return "The round trip makes samples that are not finite (NaN or Inf).";
-        case eigen::Failure::tooFewModes:
         case eigen::Failure::notConverged:
             break;
     }
