@@ -7,7 +7,7 @@ function gallery_elements (output_dir)
   circle = RWCircAperture (0.0015, 0.0025, -0.002, F);
   fig = rw_figure (720, 600);
   RWShow (RWBeamMix (rectangle, circle));
-  title ('RWRectAperture 4 x 1.5 mm turned by 30{\circ} beside RWCircAperture r = 1.5 mm');
+  title ('RWRectAperture 4 x 1.5 mm turned by 30{\circ}\nbeside RWCircAperture r = 1.5 mm');   % gnuplot breaks at \n
   rw_save_figure (fig, output_dir, 'elements_rectangle_and_circle');
 
   fig = rw_figure (720, 600);
@@ -24,6 +24,6 @@ function gallery_elements (output_dir)
   % A random phase screen: the same seed gives the same screen on every machine.
   fig = rw_figure (720, 600);
   RWShow (RWRandomPhase (42, 6, RWBegin (0.01, 1e-6, 128)), 'phase');
-  title ('RWRandomPhase, seed 42, spread 6 rad: each sample gets a phase in [-3, 3] rad');
+  title ('RWRandomPhase, seed 42, spread 6 rad:\neach sample gets a phase in [-3, 3] rad');
   rw_save_figure (fig, output_dir, 'elements_random_phase_screen');
 end

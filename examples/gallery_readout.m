@@ -10,7 +10,7 @@ function gallery_readout (output_dir)
   fig = rw_figure (1000, 440);
   subplot (1, 3, 1);
   RWShow (F, 'phase');
-  title ('RWPhase: wrapped to (-\pi, \pi]');
+  title ('RWPhase:\nwrapped to (-\pi, \pi]');
   subplot (1, 3, 2);
   h = RWShow (F, 'phase');
   set (h, 'cdata', unwrapped);
@@ -37,9 +37,9 @@ function gallery_readout (output_dir)
   fig = rw_figure (1000, 440);
   subplot (1, 2, 1);
   RWShow (G);
-  title ('a Gaussian cut by a 4 x 1 mm rectangle, N = 128');
+  title ('a Gaussian cut by a 4 x 1 mm\nrectangle, N = 128');
   subplot (1, 2, 2);
   RWShow (H);
-  title ('RWInterpol: moved by (1, -1) mm, turned 30{\circ}, magnified 1.5, N = 256');
+  title ('RWInterpol: moved by (1, -1) mm,\nturned 30{\circ}, magnified 1.5, N = 256');
   rw_save_figure (fig, output_dir, 'readout_resampled_field');
 end

@@ -30,15 +30,24 @@ function gallery_resonator (output_dir)
   trips = numel (power);
 
   fig = rw_figure (1000, 440);
+  set (fig, 'colormap', [1 1 1; viridis(256)]);    % white where there is no light to speak of
   subplot (1, 2, 1);
-  RWShow (F, 'crop', 0.6);
-  title (sprintf ('intensity on a mirror after %d round trips', trips));
+  [h, bar] = RWShow (F, 'crop', 0.6);
+  intensity = get (h, 'cdata');
+  peak = max (intensity(:));
+  set (gca, 'clim', [-2 * peak / 256, peak]);       % no sample on the white entry
+  set (bar, 'ylim', [0, peak]);
+  title (sprintf ('intensity on a mirror\\nafter %d round trips', trips));   % gnuplot breaks at \n
   subplot (1, 2, 2);
-  RWShow (F, 'phase', 'crop', 0.6);
-  title ('its phase');
+  h = RWShow (F, 'phase', 'crop', 0.6);
+  phase = get (h, 'cdata');
+  phase(intensity < 1e-3 * peak) = -4;              % below the scale: the map's white entry
+  set (h, 'cdata', phase);
+  set (gca, 'clim', [-pi - 2 * pi / 256, pi]);
+  title ('its phase (white: below\n10^{-3} of the peak intensity)');
   hold on;
   t = linspace (0, 2 * pi, 200);
-  plot (a * 1e3 * cos (t), a * 1e3 * sin (t), '--w', 'linewidth', 1);   % the aperture
+  plot (a * 1e3 * cos (t), a * 1e3 * sin (t), '--k', 'linewidth', 1);   % the aperture
   hold off;
   rw_save_figure (fig, output_dir, 'resonator_mode_intensity', ...
                   sprintf ('resonator: mirrors R = %g m, L = %g m, apertures a = %g mm (dashed), a saturable gain sheet, output coupler %g', ...

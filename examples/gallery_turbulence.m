@@ -66,6 +66,7 @@ function gallery_turbulence (output_dir)
   for k = 1:3
     subplot (1, 3, k);
     [~, bar] = RWShow (panels{k, 1}, 'crop', 0.5);
+    set (gca, 'xtick', -100:100:100);    % ticks 50 mm apart run into each other
     title (panels{k, 2});
     rw_series_labels (bar, k, 3);
   end

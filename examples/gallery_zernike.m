@@ -13,7 +13,7 @@ function gallery_zernike (output_dir)
   terms = {1, -1, 'tilt x'; 1, 1, 'tilt y'; 2, -2, 'astigmatism 0{\circ}'; 2, 0, 'defocus';
            2, 2, 'astigmatism 45{\circ}'; 3, -3, 'trefoil'; 3, -1, 'coma x'; 3, 1, 'coma y';
            3, 3, 'trefoil'; 4, -2, '2nd astigmatism'; 4, 0, 'spherical'; 4, 2, '2nd astigmatism'};
-  fig = rw_figure (1000, 760);
+  fig = rw_figure (1240, 760);                     % panels wide enough for their titles beside the bars
   set (fig, 'colormap', [1 1 1; viridis(256)]);    % white outside the disc
   for k = 1:rows (terms)
     subplot (3, 4, k);
@@ -24,6 +24,9 @@ function gallery_zernike (output_dir)
     set (gca, 'clim', [-1 - 2 / 256, 1]);
     title (sprintf ('Z_%d^{%d} %s', terms{k, 1}, terms{k, 2}, terms{k, 3}));
     rw_series_labels (bar, k, 4);
+    if (k > 4)
+      title (bar, '');                 % one scale for all: its label once, clear of the titles
+    end
     if (k <= 8)
       xlabel ('');
     end

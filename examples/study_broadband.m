@@ -78,11 +78,11 @@ function draw (result, folder)
   row = fix (numel (um) / 2) + 1;
   semilogy (um, max (mono(row, :), 1e-6), 'b-', um, max (broad(row, :), 1e-6), 'r-', ...
             'linewidth', 1.5);
-  axis ([um(1) um(end) 1e-5 1.5]);
+  axis ([um(1) um(end) 1e-5 1e4]);    % room above the peak for the legend
   grid on;
   xlabel ('x (\mum)'); ylabel ('I / I_{max} at y = 0');
   title ('Profile through the centre');
-  legend ({sprintf('%.0f nm', result.mono_lambda * 1e9), 'white light'}, 'location', 'northwest');
+  legend ({sprintf('%.0f nm', result.mono_lambda * 1e9), 'white light'}, 'location', 'north', 'orientation', 'horizontal');
   legend ('boxoff');
   set (gca, 'fontsize', 8);
   for k = 1:2

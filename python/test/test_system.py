@@ -371,3 +371,40 @@ print("unchanged", (F == keep).all(), "after %.1f s" % (time.time() - started))
         child.kill()  # a run that was not interrupted must not outlive the test
     assert "message: RWSystem: Interrupted (Ctrl-C) between steps; the input is unchanged." in out, out
     assert "unchanged True" in out and float(out.split("after ")[1].split()[0]) < 10, out
+
+
+@pytest.mark.skipif(not sys.platform.startswith("linux"), reason="address-space caps as Linux has them")
+@pytest.mark.skipif("asan" in os.environ.get("LD_PRELOAD", ""), reason="AddressSanitizer keeps freed memory")
+def test_repeats_whose_power_cannot_be_held_are_refused_before_any_step_runs():
+    """P of 2**31 - 1 repeats is 16 GiB: under a cap that leaves room for that array alone but
+    not for the margin a call keeps (the MEX frame's rule), RWSystem answers "Not enough
+    memory." at once, as Octave does, instead of starting a run of hours; under the same
+    cap a reasonable run gives the bits of the uncapped one. In a child interpreter."""
+    child = textwrap.dedent("""
+        import resource
+        import numpy as np
+        import raywright as rw
+        steps = [("RWForvard", 0.1), (rw.RWLens, 1, 0, 0)]
+        F = rw.RWBegin(0.01, 1e-6, 16)
+        keep = F.copy()
+        G0, P0 = rw.RWSystem(steps, F, 200)
+        with open("/proc/self/status") as f:
+            vm = next(int(line.split()[1]) * 1024 for line in f if line.startswith("VmSize:"))
+        resource.setrlimit(resource.RLIMIT_AS, (vm + 8 * (2 ** 31 - 1) + 64 * 2 ** 20, resource.RLIM_INFINITY))
+        try:
+            rw.RWSystem(steps, F, 2 ** 31 - 1)
+            print("ran to the end")
+        except rw.RaywrightError as e:
+            print("message:", e)
+        G, P = rw.RWSystem(steps, F, 200)
+        print("same", G.tobytes() == G0.tobytes() and P.tobytes() == P0.tobytes() and P.shape == (200,))
+        print("unchanged", (F == keep).all())
+        """)
+    try:
+        done = subprocess.run([sys.executable, "-c", child], capture_output=True, text=True, timeout=60,
+                              env=dict(os.environ), stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        pytest.fail("RWSystem started 2**31 - 1 repeats whose power it cannot hold")
+    assert done.returncode == 0, done.stderr
+    assert "message: RWSystem: Not enough memory." in done.stdout, done.stdout
+    assert "same True" in done.stdout and "unchanged True" in done.stdout, done.stdout

@@ -1,6 +1,7 @@
 #include "frame.hpp"
 
 #include "fft.hpp"
+#include "output_memory.hpp"
 #include "parallel.hpp"
 #include "uninitialised.hpp"
 
@@ -54,27 +55,15 @@ constexpr std::size_t kSmallestHugeScratch = std::size_t(32) << 20;
 bool takesHugePages(std::size_t outputBytes) { return outputBytes >= kSmallestHugeOutput; }
 
 // The host raises an error of its own, not ours, when its allocator fails, and Octave
-// copies every output on return (GUIDE: its build without polymorphic allocators). So
-// before an output of `bytes` is made, the memory for it and for the host's copy of it is
-// obtained from the heap and given back at once: when it is not there, the command
-// answers with its own message and the host never meets the shortage. (Under an
-// address-space cap the space given back is what the host's allocation then takes.)
+// copies every output on return (GUIDE: its build without polymorphic allocators), so an
+// output's memory is made sure of first, with room for that copy.
 #if defined(HAVE_OCTAVE)
 constexpr std::size_t kHostCopiesOfAnOutput = 2;
 #else
 constexpr std::size_t kHostCopiesOfAnOutput = 1;
 #endif
 
-void ensureOutputMemory(std::size_t bytes) {
-    if (bytes > std::numeric_limits<std::size_t>::max() / kHostCopiesOfAnOutput) throw std::bad_alloc();
-    // A margin over the copies for what a call keeps: plans, the stacks of the workers it
-    // may start, and the allocator's own use.
-    const std::size_t margin = bytes / 64 + (std::size_t(4) << 20) + parallel::stacksOfWorkersToStart();
-    if (bytes * kHostCopiesOfAnOutput > std::numeric_limits<std::size_t>::max() - margin) throw std::bad_alloc();
-    void* room = std::malloc(bytes * kHostCopiesOfAnOutput + margin);
-    if (!room) throw std::bad_alloc();
-    std::free(room);
-}
+void ensureOutputMemory(std::size_t bytes) { rw::ensureOutputMemory(bytes, kHostCopiesOfAnOutput); }
 
 // Memory for an output whose every byte the call writes, from mxMalloc like mxCalloc's
 // (so that a host which adopts such memory as its value needs no copy), with huge pages

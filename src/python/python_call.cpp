@@ -1,5 +1,7 @@
 #include "python_call.hpp"
 
+#include "output_memory.hpp"
+
 #define PY_ARRAY_UNIQUE_SYMBOL RW_NUMPY_API
 #define NPY_NO_DEPRECATED_API NPY_1_7_API_VERSION
 #include <numpy/arrayobject.h>
@@ -372,10 +374,13 @@ bool Call::isMatrixOfSize(int i, std::size_t rows, std::size_t cols) const {
 
 namespace {
 
+// NumPy keeps the buffer it is given: the caller receives the output itself, no copy.
+constexpr std::size_t kHostCopiesOfAnOutput = 1;
+
 // A new Fortran-order array (1-d of `rows` elements when `vector`), zero-filled unless
-// `zeroed` is false; needs the GIL.
+// `zeroed` is false, after the MEX frame's test that its memory is there; needs the GIL.
 py::object makeArray(std::size_t rows, std::size_t cols, bool complex, bool vector, bool zeroed) {
-    checkedBytes(rows, cols, complex ? sizeof(Complex) : sizeof(double));
+    ensureOutputMemory(checkedBytes(rows, cols, complex ? sizeof(Complex) : sizeof(double)), kHostCopiesOfAnOutput);
     npy_intp dims[2] = {npy_intp(rows), npy_intp(cols)};
     const int rank = vector ? 1 : 2, type = complex ? NPY_CDOUBLE : NPY_DOUBLE;
     PyObject* made = zeroed ? PyArray_ZEROS(rank, dims, type, 1 /* Fortran order */)
