@@ -275,6 +275,11 @@ function send (worker, message)
 end
 
 function sent = send_if_running (worker, message)
+  % An ended worker is not written to: its broken pipe would make Octave print a warning.
+  if (worker.pid <= 0 || waitpid (worker.pid, WNOHANG) != 0)
+    sent = false;
+    return;
+  end
   try
     fwrite (worker.to, 1, 'uint8');      % a message follows (the worker tells it from an end)
     fsave (worker.to, message);
