@@ -48,6 +48,7 @@ def every_step(n):
         ("RWNormal",), ("RWLensForvard", 1, 0.4), ("RWLensFresnel", -2, 0.5), ("RWConvert",),
         ("RWSubPhase", profile), ("RWSubIntensity", profile), ("RWRandomIntensity", 7),
         ("RWInterpol", 0.012, n + 45, 0.001, -0.0005, 30, 1.2), ("RWForward", 0.3, 0.01, n),
+        ("RWTurbulence", 0.002, 0.05, 1e-4, 9),
     ]
 
 
@@ -92,7 +93,8 @@ def test_fused_pointwise_runs_give_the_bits_of_the_commands_one_by_one(kind):
     if kind == "real":
         F = np.asfortranarray(F.real)
     keep = F.copy()
-    pointwise = every_step(n)[1:18] + every_step(n)[29:32] + every_step(n)[23:25] + every_step(n)[:1]
+    pointwise = (every_step(n)[1:18] + every_step(n)[29:32] + every_step(n)[23:25] + every_step(n)[:1] +
+                 every_step(n)[34:35])
     gallery = [("RWGain", 0.05, 0.5, 1), (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1),
                (rw.RWCircAperture, 0.004, 0, 0), (rw.RWLens, 2, 0, 0), (rw.RWForvard, 1)]
     systems = [gallery, pointwise, [(rw.RWForvard, 0.1)] + pointwise[:6] + [("RWNormal",)] + pointwise[6:12],

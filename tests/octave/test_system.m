@@ -226,6 +226,7 @@
 %!    {'RWReflectMultilayer', 1, 1, 1.52 + 0.01i, [1.38; 2.1 - 0.1i], [1e-7; 5e-8], 0.3},  true
 %!    {'RWTransmitMultilayer', 0, 1, 1.52, [1.38; 2.1], [1e-7; 5e-8], 0.2},              true
 %!    {'RWGaussHermite', 2, 1, 1, 0.002},                                                true
+%!    {'RWTurbulence', 0.002, 0.05, 1e-4, 9},                                            false
 %!  };
 %!endfunction
 
@@ -240,6 +241,8 @@
 %!    pool = pool(:, 1);
 %!  end
 %!  take = @(first, count) pool(mod (first + (0:count-1), numel (pool)) + 1)';
+%!  ## a run between RWFieldFFT's transforms, without the steps that refuse the spectral domain
+%!  spectral = @(run) run(! cellfun (@(step) strcmp (step{1}, 'RWTurbulence'), run));
 %!  next = 0;
 %!  prop = {@RWForvard, 0.1};
 %!  systems = {};
@@ -250,7 +253,7 @@
 %!    next += 2 * len + 7;
 %!    systems(end+1:end+6) = {a, [a, {prop}], [{prop}, b], [b, {prop}, d, {prop}], ...
 %!                            [{prop}, c, {{'RWNormal'}}, a, {{'RWFresnel', 0.1}}, d(1)], ...
-%!                            [c, {{'RWFieldFFT', 1}}, b, {prop}, a, {{'RWFieldFFT', -1}}]};
+%!                            [c, {{'RWFieldFFT', 1}}, spectral(b), {prop}, spectral(a), {{'RWFieldFFT', -1}}]};
 %!  end
 %!endfunction
 

@@ -19,6 +19,7 @@
 #include "smooth_amplitude.hpp"
 #include "thin_phase.hpp"
 #include "thread_count.hpp"
+#include "turbulence.hpp"
 #include "zernike.hpp"
 #include "zernike_series.hpp"
 
@@ -71,6 +72,8 @@ std::vector<std::function<SampleMapPtr(const FieldIn&)>> elements() {
         [](const FieldIn& in) { return randomIntensityMap(in, 7); },
         [](const FieldIn& in) { return profileMap(ProfileEffect::MultiplyPhase, in, profile().data()); },
         [](const FieldIn& in) { return gaussHermiteMap(in.params, 2, 1, 1.5, 0.002); },
+        // its screen computed when the element is made, held by the element
+        [](const FieldIn& in) { return turbulenceMap(in, {0.002, 0.05, 1e-4}, 9, nullptr); },
     };
 }
 

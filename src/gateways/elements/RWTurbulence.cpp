@@ -16,7 +16,9 @@ void body(rw::Call& call) {
     const std::uint64_t seed = rw::turbulenceSeed(call.scalar(SEED));
     const rw::FieldIn in = call.fieldAsStored(FIN);
     rw::checkTurbulenceField(in.params);
-    rw::turbulence(in, spectrum, seed, call.newField(in, rw::Samples::writtenWhole));
+    rw::FieldOut& out = call.newField(in, rw::Samples::writtenWhole);
+    // The screen is computed in out's samples; held in a system's run (out has none yet).
+    call.mapField(in, rw::turbulenceMap(in, spectrum, seed, out.samples), out);
 }
 
 }  // namespace

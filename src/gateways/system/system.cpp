@@ -29,7 +29,8 @@ constexpr const char* kStepCommands[] = {
 // The steps whose bodies hand their work to Call::mapField as a pointwise element (each
 // output sample from the input sample at its place alone), and the propagators whose
 // first and last passes apply such elements (fusedMaps); RWGaussHermite's element writes
-// its mode without reading a sample. Not here, though sample by sample too: RWConvert (it
+// its mode without reading a sample; RWTurbulence's screen is computed when its element
+// is made (a transform), the element only multiplies. Not here, though sample by sample too: RWConvert (it
 // changes the coordinates); and what needs more than one sample: RWNormal (a sum over the
 // field), the other propagators and the regridding steps (RWInterpol, RWPad).
 constexpr const char* kPointwiseSteps[] = {
@@ -37,7 +38,7 @@ constexpr const char* kPointwiseSteps[] = {
     "RWLens", "RWRandomPhase", "RWMultPhase", "RWSuperGaussScreen", "RWZernike", "RWSubPhase", "RWGain",
     "RWSubIntensity", "RWCircScreen", "RWRandomIntensity", "RWTilt", "RWSuperGaussAperture",
     "RWMultIntensity", "RWRectAperture", "RWZernikeSeries", "RWReflectMultilayer", "RWTransmitMultilayer",
-    "RWGaussHermite",
+    "RWGaussHermite", "RWTurbulence",
 };
 constexpr const char* kTakesPointwise[] = {"RWForvard"};
 

@@ -15,6 +15,7 @@
 #include "gauss_legendre.hpp"
 #include "sin_cos.hpp"
 #include "thin_phase.hpp"
+#include "uninitialised.hpp"
 #include "whole_number.hpp"
 
 namespace rw {
@@ -340,6 +341,38 @@ void fftScreen(const ScreenVariances& v, double scale, std::uint64_t seed, Compl
     fft::transform2d(work, n, +1, 1.0);
 }
 
+// The screen applied, once it exists: to = from times exp(i phi), phi = Re screen +
+// low, for the columns [first, end). `screen` may be `to` itself (the command computes
+// the screen in its output): each strip of it is read before the strip is written.
+struct ScreenElement {
+    UninitialisedSamples held;  // the FFT part when the element holds it (a system's run)
+    const Complex* screen = nullptr;
+    LowFrequencies low;
+
+    template <class From>
+    void columns(From from, Complex* to, int n, int first, int end) const {
+        const From samples = from;
+        Complex* const o = to;
+        const Complex* const fft = screen;
+        const LowFrequencies* const l = &low;
+        const int rows = n;
+        constexpr int kStrip = 256;  // rows at a time: the phases, then their sin and cos
+        double phi[kStrip], sines[kStrip], cosines[kStrip];
+        for (int c = first; c < end; ++c)
+            for (int r0 = 0; r0 < rows; r0 += kStrip) {
+                const int m = std::min(kStrip, rows - r0);
+                const std::size_t k0 = std::size_t(c) * rows + r0;
+                l->addTo(fft + k0, r0, c, m, phi);
+                sinCosOf(phi, sines, cosines, m);
+                for (int i = 0; i < m; ++i) {
+                    const Complex s = samples[k0 + i];
+                    o[k0 + i] = Complex(s.real() * cosines[i] - s.imag() * sines[i],
+                                        s.real() * sines[i] + s.imag() * cosines[i]);
+                }
+            }
+    }
+};
+
 void checkGrid(double size) {
     if (!(size > 0) || !std::isfinite(size)) throw Error("The field's grid size must be positive and finite.");
 }
@@ -374,35 +407,24 @@ void checkTurbulenceField(const GridParams& params) {
     checkGrid(params.size);
 }
 
-void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, FieldOut& out) {
+SampleMapPtr turbulenceMap(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, Complex* work) {
     checkTurbulenceField(in.params);
     const int n = in.n;
     const std::shared_ptr<const ScreenVariances> v = unitVariances(spectrum, n, in.params.size / n);
     const double scale = varianceScale(spectrum);
-    const LowFrequencies low = lowFrequencies(*v, scale, seed);
-    fftScreen(*v, scale, seed, out.samples);
-    withSamples(in, [&](auto samples) {
-        forEachColumnBlock(n, n, 25.0, [&](int firstColumn, int endColumn) {
-            const auto from = samples;
-            Complex* const o = out.samples;
-            const LowFrequencies* const l = &low;
-            const int rows = n;
-            constexpr int kStrip = 256;  // rows at a time: the phases, then their sin and cos
-            double phi[kStrip], sines[kStrip], cosines[kStrip];
-            for (int c = firstColumn; c < endColumn; ++c)
-                for (int r0 = 0; r0 < rows; r0 += kStrip) {
-                    const int m = std::min(kStrip, rows - r0);
-                    const std::size_t k0 = std::size_t(c) * rows + r0;
-                    l->addTo(o + k0, r0, c, m, phi);
-                    sinCosOf(phi, sines, cosines, m);
-                    for (int i = 0; i < m; ++i) {
-                        const Complex s = from[k0 + i];
-                        o[k0 + i] = Complex(s.real() * cosines[i] - s.imag() * sines[i],
-                                            s.real() * sines[i] + s.imag() * cosines[i]);
-                    }
-                }
-        });
-    });
+    ScreenElement element;
+    element.low = lowFrequencies(*v, scale, seed);
+    if (!work) {
+        element.held = uninitialisedSamples(sampleCount(n));
+        work = element.held.get();
+    }
+    fftScreen(*v, scale, seed, work);
+    element.screen = work;
+    return sampleMap(n, 25.0, std::move(element));
+}
+
+void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, FieldOut& out) {
+    runSampleMap(in, *turbulenceMap(in, spectrum, seed, out.samples), out);
 }
 
 std::vector<double> turbulenceScreen(const TurbulenceSpectrum& spectrum, std::uint64_t seed, int n, double dx) {

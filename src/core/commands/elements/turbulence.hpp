@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "field.hpp"
+#include "sample_map.hpp"
 
 namespace rw {
 
@@ -64,6 +65,14 @@ void checkTurbulenceField(const GridParams& params);
 // Refuses what checkTurbulenceField refuses. out's samples are the work array of the transform: out
 // must not be in.
 void turbulence(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, FieldOut& out);
+
+// The same as an element (sample_map.hpp), so that a system of steps can apply it in one
+// pass with its neighbours. The screen is computed here, on the calling thread (its
+// transform cannot run inside a pass over columns), and the element only multiplies:
+// into `work`, the n x n samples the element will then be applied into (the command's
+// output, not in's samples), or, for work null, into a buffer the element holds (a
+// system's run, whose output is not known yet). The same bits either way.
+SampleMapPtr turbulenceMap(const FieldIn& in, const TurbulenceSpectrum& spectrum, std::uint64_t seed, Complex* work);
 
 // The screen phi alone (radians), n x n, column-major, spacing dx: what turbulence()
 // multiplies a field with.
