@@ -24,7 +24,8 @@ class PageText(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.text, self.pre, self.outputs, self.images, self.links = [], [], [], [], []
-        self._pre_depth, self._skip, self._divs, self._output_div = 0, 0, 0, None
+        self.terms = []                                   # the <dt> of definition lists
+        self._pre_depth, self._skip, self._divs, self._output_div, self._dt = 0, 0, 0, None, False
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -39,6 +40,9 @@ class PageText(html.parser.HTMLParser):
                 self.outputs.append(len(self.pre) - 1)
         if tag in ("script", "style"):
             self._skip += 1
+        if tag == "dt":
+            self._dt = True
+            self.terms.append("")
         if tag == "img":
             self.images.append(attrs.get("src", ""))
         if tag == "a" and "href" in attrs:
@@ -53,11 +57,15 @@ class PageText(html.parser.HTMLParser):
             self._pre_depth -= 1
         if tag in ("script", "style"):
             self._skip -= 1
+        if tag == "dt":
+            self._dt = False
 
     def handle_data(self, data):
         if self._skip:
             return
         self.text.append(data)
+        if self._dt:
+            self.terms[-1] += data
         if self._pre_depth:
             self.pre[-1] += data
 
@@ -98,7 +106,8 @@ def read_help(path):
         head.append(text[1:] if text.startswith(" ") else text)
     name, summary = head[0].split(None, 1)
     usage = head[2].strip()
-    arguments = [m.group(1) for m in (re.match(r"^  (\w+) {2,}\S", line) for line in head) if m]
+    # A row of an argument table: a name, or names that share it ("x0, y0"), then text.
+    arguments = [m.group(1) for m in (re.match(r"^  (\w+(?:, (?:\w+|\.\.\.))*) {2,}\S", line) for line in head) if m]
     example = []
     starts = [k for k, line in enumerate(head) if line.strip().startswith("Example")]
     if starts:
@@ -126,8 +135,9 @@ def test_every_command_has_a_page_with_its_help_text_and_both_examples(name):
     shown = page("commands/%s.html" % name)
     assert words(summary) in shown.words
     assert any(usage in pre for pre in shown.pre), usage
+    terms = [words(term) for term in shown.terms]
     for argument in arguments:
-        assert argument in shown.words
+        assert argument in terms, "the argument %s is not a row of the table" % argument
     assert example and any(example in pre for pre in shown.pre), "the Octave example is missing"
     if python:
         assert any(python in pre for pre in shown.pre), "the Python example is missing"
