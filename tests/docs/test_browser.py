@@ -74,6 +74,7 @@ def test_every_page_loads_whole_with_no_console_error_and_no_broken_link(browser
     ("index.html", "home"),
     ("commands/RWLens.html", "command_RWLens"),
     ("gallery/gallery_diffraction.html", "gallery_diffraction"),
+    ("tutorials/turbulence.html", "tutorial_turbulence"),
 ])
 def test_named_pages_are_whole_and_leave_a_screenshot(browser, page, shot):
     loaded = browser.open(url(page))
@@ -90,6 +91,7 @@ def test_named_pages_are_whole_and_leave_a_screenshot(browser, page, shot):
     ("RWLens", "commands/RWLens.html"),
     ("Talbot", "tutorials/everyday_tasks.html"),
     ("Strehl ratio", "commands/RWStrehl.html"),
+    ("Fried parameter", "commands/RWTurbulence.html"),
 ])
 def test_the_offline_search_finds_the_pages(browser, query, expected):
     loaded = browser.open(url("search.html") + "?q=" + urllib.parse.quote(query))

@@ -7,6 +7,7 @@ plain code of this file's own. RW_DOCS_DIR is the built site; PYTHONPATH holds t
 package."""
 import glob
 import html.parser
+import math
 import os
 import re
 
@@ -23,7 +24,8 @@ class PageText(html.parser.HTMLParser):
     def __init__(self):
         super().__init__()
         self.text, self.pre, self.outputs, self.images, self.links = [], [], [], [], []
-        self._pre_depth, self._skip, self._divs, self._output_div = 0, 0, 0, None
+        self.terms = []                                   # the <dt> of definition lists
+        self._pre_depth, self._skip, self._divs, self._output_div, self._dt = 0, 0, 0, None, False
 
     def handle_starttag(self, tag, attrs):
         attrs = dict(attrs)
@@ -38,6 +40,9 @@ class PageText(html.parser.HTMLParser):
                 self.outputs.append(len(self.pre) - 1)
         if tag in ("script", "style"):
             self._skip += 1
+        if tag == "dt":
+            self._dt = True
+            self.terms.append("")
         if tag == "img":
             self.images.append(attrs.get("src", ""))
         if tag == "a" and "href" in attrs:
@@ -52,11 +57,15 @@ class PageText(html.parser.HTMLParser):
             self._pre_depth -= 1
         if tag in ("script", "style"):
             self._skip -= 1
+        if tag == "dt":
+            self._dt = False
 
     def handle_data(self, data):
         if self._skip:
             return
         self.text.append(data)
+        if self._dt:
+            self.terms[-1] += data
         if self._pre_depth:
             self.pre[-1] += data
 
@@ -97,7 +106,8 @@ def read_help(path):
         head.append(text[1:] if text.startswith(" ") else text)
     name, summary = head[0].split(None, 1)
     usage = head[2].strip()
-    arguments = [m.group(1) for m in (re.match(r"^  (\w+) {2,}\S", line) for line in head) if m]
+    # A row of an argument table: a name, or names that share it ("x0, y0"), then text.
+    arguments = [m.group(1) for m in (re.match(r"^  (\w+(?:, (?:\w+|\.\.\.))*) {2,}\S", line) for line in head) if m]
     example = []
     starts = [k for k, line in enumerate(head) if line.strip().startswith("Example")]
     if starts:
@@ -125,8 +135,9 @@ def test_every_command_has_a_page_with_its_help_text_and_both_examples(name):
     shown = page("commands/%s.html" % name)
     assert words(summary) in shown.words
     assert any(usage in pre for pre in shown.pre), usage
+    terms = [words(term) for term in shown.terms]
     for argument in arguments:
-        assert argument in shown.words
+        assert argument in terms, "the argument %s is not a row of the table" % argument
     assert example and any(example in pre for pre in shown.pre), "the Octave example is missing"
     if python:
         assert any(python in pre for pre in shown.pre), "the Python example is missing"
@@ -155,6 +166,7 @@ def readme_sections():
     ("A short tour", "tour"), ("Conventions", "conventions"),
     ("Conventions compared with other tools", "conventions_other_tools"),
     ("Studies on many cores and machines", "studies"), ("Python", "python"),
+    ("Light through turbulence", "turbulence"),
 ])
 def test_the_readme_sections_are_pages(title, slug):
     section = re.sub(r"```.*?```", "", readme_sections()[title], flags=re.S)   # code, shown apart
@@ -203,9 +215,10 @@ def test_every_example_has_a_page_with_what_it_drew_and_printed(name):
         assert len(shown.images) == saved_figures(name)
     expected = {"task_psf_mtf": "Strehl ratio 0.030", "task_talbot": "RWForvard ok, RWFresnel not ok",
                 "task_resonator_mode": "losses per round trip", "sweep_threads": "N_F = 8",
-                "study_broadband": "wavelengths"}
+                "study_broadband": "wavelengths", "study_scintillation": "scintillation index"}
     if name in expected:
-        printing = ["Python"] if name == "study_broadband" else hosts   # the Octave study draws, quietly
+        quiet = name in ("study_broadband", "study_scintillation")      # the Octave studies draw, quietly
+        printing = ["Python"] if quiet else hosts
         assert sum(expected[name] in out for out in shown.outputs) == len(printing)
     assert "gallery" in page("gallery/index.html").words and any(name + ".html" in link for link in page("gallery/index.html").links)
 
@@ -237,3 +250,37 @@ def test_the_search_index_holds_every_command():
         index = f.read()
     for name in help_files():
         assert '"commands/%s"' % name in index
+
+
+def test_the_turbulence_tutorial_agrees_with_theory():
+    shown = page("tutorials/turbulence.html")
+    octave, python = shown.outputs[0::2], shown.outputs[1::2]      # the two columns, block by block
+    assert len(octave) == len(python) == 3 and len(shown.images) >= 5
+
+    # One screen: the same seed gives the same screen, bit for bit, in both hosts.
+    sample = [re.search(r"seed 7, phase at sample \(10, 20\): (\S+) rad", out[0]) for out in (octave, python)]
+    assert all(sample) and sample[0].group(1) == sample[1].group(1)
+    # 200 screens of r0 = 8 samples: Kolmogorov's D(r) = 6.88 (r/r0)^(5/3).
+    for out in (octave, python):
+        lags = [int(v) for v in re.search(r"lags ([0-9 ]+) samples", out[0]).group(1).split()]
+        D = [float(v) for v in re.search(r"D\(r\) = ([-+0-9.e ]+) rad\^2", out[0]).group(1).split()]
+        assert lags == [1, 2, 4, 8, 16, 32] and len(D) == len(lags)
+        for r, value in zip(lags, D):
+            assert abs(value / (6.88 * (r / 8) ** (5 / 3)) - 1) < 0.05, (r, value)
+
+    # The path: 2 km of Cn2 = 1e-15 at 1 um in 10 slabs.
+    k, L, cn2 = 2 * math.pi / 1e-6, 2000.0, 1e-15
+    for out in (octave, python):
+        assert "32 steps" in out[1]                                # 11 propagations, 11 edges, 10 screens
+        assert abs(number_after("r0 =", out[1]) - (0.423 * k ** 2 * cn2 * L) ** (-3 / 5)) < 1e-4
+        # 2.25 k^(7/6) int_0^L Cn2 (L - z)^(5/6) dz, the 1.23 of the books being 2.25 * 6/11
+        assert abs(number_after("rytov =", out[1]) - 2.25 * 6 / 11 * cn2 * k ** (7 / 6) * L ** (11 / 6)) < 1e-4
+        slab = number_after("RWTurbulence", out[1])                # the first screen carries 200 m
+        assert abs(slab / (0.423 * k ** 2 * cn2 * L / 10) ** (-3 / 5) - 1) < 1e-5
+
+    # A plane wave in weak turbulence: scintillation index = Rytov variance, the same in both hosts.
+    found = [re.findall(r"sigma_R\^2 ([0-9.]+): scintillation index ([0-9.]+) \+- ([0-9.]+)", out[2])
+             for out in (octave, python)]
+    assert found[0] == found[1] and len(found[0]) == 3
+    for rytov, index, spread in ((float(v) for v in row) for row in found[0]):
+        assert abs(index / rytov - 1) < 0.05 and spread < 0.03 * rytov, (rytov, index, spread)

@@ -48,7 +48,8 @@ GROUPS = [
 README_PAGES = [
     ("start", "Two commands"), ("tour", "A short tour"), ("python", "Python"), ("conventions", "Conventions"),
     ("conventions_other_tools", "Conventions compared with other tools"),
-    ("systems", "Systems and resonator modes"), ("threads", "Threads"),
+    ("systems", "Systems and resonator modes"), ("turbulence", "Light through turbulence"),
+    ("threads", "Threads"),
     ("memory", "Large fields and memory"), ("studies", "Studies on many cores and machines"),
     ("matlab", "Building for MATLAB"),
 ]

@@ -13,8 +13,9 @@ from docutils import nodes
 from sphinx import addnodes
 
 COMMAND_NAME = re.compile(r"\bRW[A-Z][A-Za-z0-9]*\b")
-# An argument row: a name (quoted names may be followed by a single space), then text.
-ARGUMENT = re.compile(r"^('[^']*'|\S+)(?: {2,}|(?<=') )(\S.*)$")
+# An argument row: a name or names that share the row ("L0, l0"; quoted names may be
+# followed by a single space), then text.
+ARGUMENT = re.compile(r"^('[^']*'|\S+(?:, \S+)*)(?: {2,}|(?<=') )(\S.*)$")
 
 
 def paragraphs(lines):
