@@ -235,6 +235,10 @@
 %!   steps, F0, NaN, 'k must be a whole number from 1 to N^2 - 2.'
 %!   steps, F0, Inf, 'k must be a whole number from 1 to N^2 - 2.'
 %!   steps, F0, int8(2), 'k must be a whole number from 1 to N^2 - 2.'
+%!   ## a grid small enough to be solved densely
+%!   {{'RWForvard', 0.1}}, RWBegin(0.01, 1e-6, 8), 1, ...
+%!     'The round trip loses no light: every mode has |g| = 1, so none stands out by its loss. Give the mirrors their edges (an aperture step, such as RWCircAperture).'
+%!   {{'RWMultIntensity', zeros(8)}}, RWBegin(0.01, 1e-6, 8), 1, 'The round trip blocks all light: every mode has g = 0.'
 %! };
 %! for j = 1:rows (cases)
 %!   rw_assert_error (@() RWModes (cases{j, 1:3}), cases{j, 4});

@@ -195,6 +195,10 @@ Result Solver::denseSolution() {
     Ritz r;
     if (!dense::schur(a, r.t, r.z)) throw Failure(Failure::notConverged, 0, "The eigenvalue problem did not settle.");
     dense::sortSchur(r.t, r.z, larger);
+    // The operator's own eigenvalues: all of them zero, or all of magnitude 1.
+    if (std::abs(r.t(0, 0)) == 0.0) throw Failure(Failure::noLight, 0, "no light");
+    if (std::abs(std::abs(r.t(n - 1, n - 1)) - 1.0) <= kLossless && std::abs(std::abs(r.t(0, 0)) - 1.0) <= kLossless)
+        throw Failure(Failure::lossless, 0, "lossless");
     int count = s_.wanted;
     while (count < n && std::abs(r.t(count, count) - r.t(count - 1, count - 1)) <=
                             1e-10 * std::abs(r.t(count - 1, count - 1)))
