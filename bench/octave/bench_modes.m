@@ -23,6 +23,16 @@ function [steps, F0] = plane_mirrors (fresnel)
   F0 = RWBegin (n * dx, lambda, n);
 end
 
+% The count at the start of the run of trips within the bound that lasts to the end.
+function [trips, within] = stays_within (ok, count, trips, within)
+  if (ok && ! within)
+    trips = count;
+  elseif (! ok)
+    trips = NaN;
+  end
+  within = ok;
+end
+
 function trips = fox_li (steps, F0, exact, most)
   F = F0; n = rows (F0);
   p0 = sum (abs (F(:, 1:n)(:)) .^ 2);
@@ -35,13 +45,7 @@ function trips = fox_li (steps, F0, exact, most)
     F(:, 1:n) /= sqrt (p1);   % keeps the power near 1
     p0 = 1;
     ok = abs (loss / exact - 1) <= 1e-6;
-    if (ok && ! within)
-      trips = t;
-    end
-    within = ok;
-    if (! ok)
-      trips = NaN;
-    end
+    [trips, within] = stays_within (ok, t, trips, within);
   end
 end
 
@@ -83,13 +87,7 @@ function trips = fox_li_two (steps, F0, exact, most)
     U(:, 1:n) = reshape (u / sqrt (pu), n, n);
     V(:, 1:n) = reshape (v / norm (v), n, n);
     ok = all (abs (real (loss) ./ exact - 1) <= 1e-6);
-    if (ok && ! within)
-      trips = 2 * t;
-    end
-    within = ok;
-    if (! ok)
-      trips = NaN;
-    end
+    [trips, within] = stays_within (ok, 2 * t, trips, within);
   end
 end
 

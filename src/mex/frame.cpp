@@ -213,6 +213,17 @@ mxArray* asRealArray(mxArray* complexArray) {
 }
 #endif
 
+#if MX_HAS_INTERLEAVED_COMPLEX
+// An empty complex array made rows x cols over a buffer of ours (Octave 7.3 gives the
+// complex arrays it makes itself half the buffer they need).
+void giveComplexBuffer(mxArray* array, void* buffer, std::size_t rows, std::size_t cols) {
+    mxFree(mxGetComplexDoubles(array));  // the host does not free a displaced buffer
+    mxSetComplexDoubles(array, static_cast<mxComplexDouble*>(buffer));
+    mxSetM(array, rows);
+    mxSetN(array, cols);
+}
+#endif
+
 }  // namespace
 
 void* scratchMemory(std::size_t bytes) {
@@ -430,10 +441,7 @@ Call::NewField& Call::makeField(int n, const GridParams& params, Samples samples
         buffer = takesHugePages(bytes) ? zeroedOutputMemory(bytes)
                                        : mxCalloc(bytes / sizeof(Complex), sizeof(mxComplexDouble));
     }
-    mxFree(mxGetComplexDoubles(made.array));  // the host does not free a displaced buffer
-    mxSetComplexDoubles(made.array, static_cast<mxComplexDouble*>(buffer));
-    mxSetM(made.array, rows);
-    mxSetN(made.array, cols);
+    giveComplexBuffer(made.array, buffer, rows, cols);
     made.view.samples = reinterpret_cast<Complex*>(buffer);
 #else
     (void)bytes;
@@ -476,10 +484,7 @@ Complex* Call::newComplexVector(int outSlot, std::size_t count) {
     // The buffer is ours, as for a field (the host's own complex arrays are too small).
     mxArray* array = mxCreateDoubleMatrix(0, 0, mxCOMPLEX);
     void* buffer = mxCalloc(std::max<std::size_t>(count, 1), sizeof(mxComplexDouble));
-    mxFree(mxGetComplexDoubles(array));
-    mxSetComplexDoubles(array, static_cast<mxComplexDouble*>(buffer));
-    mxSetM(array, count);
-    mxSetN(array, 1);
+    giveComplexBuffer(array, buffer, count, 1);
     plhs_[outSlot] = array;
     return reinterpret_cast<Complex*>(buffer);
 #else

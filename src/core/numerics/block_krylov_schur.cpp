@@ -157,7 +157,7 @@ bool Solver::sameCluster(const Ritz& r, int a, int b) const {
     if (a >= int(r.residuals.size()) || b >= int(r.residuals.size())) return false;
     const double ra = r.residuals[a], rb = r.residuals[b];
     const double size = std::max(std::abs(r.values[a]), std::abs(r.values[b]));
-    return ra + rb <= 1e-4 * size && std::abs(r.values[a] - r.values[b]) <= 10.0 * (ra + rb) + 1e-10 * size;
+    return ra + rb <= 1e-4 * size && indistinguishable(r.values[a], r.values[b], ra, rb);
 }
 
 // Thick restart: the basis compressed to its `keep` leading Schur vectors, the block

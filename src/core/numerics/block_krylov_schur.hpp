@@ -7,6 +7,7 @@
 // grows on until it shows no eigenvalue of the wanted size that was missed. Host-free.
 #pragma once
 
+#include <algorithm>
 #include <complex>
 #include <cstddef>
 #include <functional>
@@ -54,6 +55,13 @@ struct Result {
     std::vector<double> residuals;  // of the count Ritz pairs (0 from the dense path)
     long long applications = 0;
 };
+
+// True when two values are as close as their residuals ra and rb (and the rounding) can
+// tell: the members of one cluster.
+inline bool indistinguishable(Complex a, Complex b, double ra, double rb) {
+    const double size = std::max(std::abs(a), std::abs(b));
+    return std::abs(a - b) <= 10.0 * (ra + rb) + 1e-10 * size;
+}
 
 // Runs the solver from `start` (length entries). A problem too small for a restarted
 // basis is solved densely: the operator applied to every unit vector. Throws Failure, or

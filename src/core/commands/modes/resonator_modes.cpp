@@ -140,8 +140,7 @@ Complex rayleighQuotient(const dense::Matrix& t, const std::vector<Complex>& x) 
 }
 
 bool sameCluster(const eigen::Result& r, int a, int b) {
-    const Complex ga = r.schur(a, a), gb = r.schur(b, b);
-    return std::abs(ga - gb) <= 10.0 * (r.residuals[a] + r.residuals[b]) + 1e-10 * std::max(std::abs(ga), std::abs(gb));
+    return eigen::indistinguishable(r.schur(a, a), r.schur(b, b), r.residuals[a], r.residuals[b]);
 }
 
 std::string failureText(const eigen::Failure& f, int k, double tol) {
