@@ -184,15 +184,8 @@
 %!   assert (session != own);
 %! end
 %! for signal = [9 2]
-%!   ## (a child listed may end before the signal reaches it: then the next one is taken)
-%!   for attempt = 1:3
-%!     try
-%!       kill (pid_and_session (worker_processes (){1}), signal);
-%!       break;
-%!     catch err
-%!       assert (attempt < 3, err.message);
-%!     end
-%!   end
+%!   pid = pid_and_session (worker_processes (){1});
+%!   kill (pid, signal);
 %!   assert (RWStudy (@(k) 2 * k, num2cell (1:8), 'workers', 2, 'progress', false), num2cell (2:2:16));
 %! end
 %! RWStudy ('stop');

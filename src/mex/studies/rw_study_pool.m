@@ -135,6 +135,21 @@ function [yes, pool] = usable (pool)
   end
 end
 
+% Whether a worker has ended, told from its state without reaping it (stop () reaps it,
+% and until then its pid cannot be another process's). Without /proc: not known, false.
+function yes = has_ended (pid)
+  yes = false;
+  if (exist ('/proc/self/stat', 'file'))
+    try
+      stat = fileread (sprintf ('/proc/%d/stat', pid));
+      state = strtrim (stat(find (stat == ')', 1, 'last') + 1:end));
+      yes = isempty (state) || any (state(1) == 'ZX');
+    catch
+      yes = true;                          % gone altogether
+    end
+  end
+end
+
 function yes = own_pipe (worker, fid)
   yes = any (strcmp (fopen (fid), worker.names));
 end
@@ -276,7 +291,7 @@ end
 
 function sent = send_if_running (worker, message)
   % An ended worker is not written to: its broken pipe would make Octave print a warning.
-  if (worker.pid <= 0 || waitpid (worker.pid, WNOHANG) != 0)
+  if (worker.pid <= 0 || has_ended (worker.pid))
     sent = false;
     return;
   end
