@@ -147,6 +147,54 @@
 %! end
 
 %!test
+%! ## Losses as accurate as tol asks on round trips whose operator is far from normal,
+%! ## against the explicit round trip (N = 32): the reference plane between the mirrors
+%! ## (a curved mode there), an unstable resonator, tilted and off-axis mirrors, a ring of
+%! ## three unequal arms (no point where it turns back on itself), and a plane mirror's
+%! ## round trip with an identity that hides its symmetry.
+%! n = 32; lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n); a = 0.9e-3;
+%! F0 = RWBegin (n * dx, lambda, n);
+%! circ = {'RWCircAperture', a, 0, 0};
+%! plane = {{'RWRectAperture', 1.2 * a, 1.2 * a, 0, 0, 0}, {'RWForvard', L}};
+%! trips = {
+%!   'mid-plane', {{'RWForvard', L / 2}, circ, {'RWLens', 1, 0, 0}, {'RWForvard', L / 2}}
+%!   'unstable',  {circ, {'RWLens', -3, 0, 0}, {'RWForvard', L}}
+%!   'tilted',    {circ, {'RWLens', 1, 0, 0}, {'RWTilt', 2e-4, 1e-4}, {'RWForvard', L}}
+%!   'off-axis',  {{'RWCircAperture', a, 1e-4, 0}, {'RWLens', 1.5, 2e-4, 0}, {'RWForvard', L}}
+%!   'ring',      {circ, {'RWForvard', L / 3}, {'RWLens', 2, 0, 0}, {'RWForvard', L / 2}, circ, {'RWLens', 3, 0, 0}, {'RWForvard', L / 6}}
+%!   'plane',     plane
+%!   'hidden',    [{{'RWFieldFFT', 1}, {'RWFieldFFT', -1}}, plane]
+%! };
+%! for c = 1:rows (trips)
+%!   e = eig (explicit_round_trip (trips{c, 2}, F0));
+%!   [~, order] = sort (abs (e), 'descend');
+%!   reference = 1 - abs (e(order(1:3))) .^ 2;
+%!   for tol = [1e-6 1e-10]
+%!     [~, g] = RWModes (trips{c, 2}, RWTilt (2e-4, 1e-4, F0), 3, 'tol', tol);
+%!     error = max (abs ((1 - abs (g) .^ 2) ./ reference - 1));
+%!     assert (error < tol, sprintf ('%s, tol %g: %.2g', trips{c, 1}, tol, error));
+%!   end
+%! end
+%! ## Where the round trip turns back on itself its losses converge by their two-sided
+%! ## values: square plane mirrors at Fresnel number 5 in about half the round trips of
+%! ## the same trip with its symmetry hidden.
+%! [steps, F0] = resonator (136, 5, false);
+%! [~, g, shown] = RWModes (steps, F0, 1, 'tol', 1e-6);
+%! [~, g_hidden, hidden] = RWModes ([{{'RWFieldFFT', 1}, {'RWFieldFFT', -1}}, steps], F0, 1, 'tol', 1e-6);
+%! assert (shown < 0.6 * hidden, sprintf ('%d round trips, %d with the symmetry hidden', shown, hidden));
+%! assert (abs ((1 - abs (g) ^ 2) / (1 - abs (g_hidden) ^ 2) - 1) < 2e-6);
+
+%!test
+%! ## The propagators taken as their own transpose: their explicit matrices are symmetric.
+%! n = 16;
+%! F0 = RWBegin (2e-3, 1e-6, n);
+%! for step = {{'RWForvard', 0.3}, {'RWForvard', -0.2}, {'RWFresnel', 0.3}, {'RWForward', 0.3, 2e-3, n}, ...
+%!             {'RWAngularSpectrum', 0.3}}
+%!   M = explicit_round_trip (step, F0);
+%!   assert (norm (M - M.', 'fro') < 1e-13 * norm (M, 'fro'), step{1}{1});
+%! end
+
+%!test
 %! ## Square plane mirrors on N = 128: the round trip is separable, so its |g| are the
 %! ## products of the one-dimensional operator's eigenvalues, from N round trips of
 %! ## fields that are a unit sample along y.

@@ -123,7 +123,7 @@ TEST(BlockKrylovSchur, FindsThePairAStartVectorHoldsNoPartOf) {
         s.wanted = 3;
         s.block = c.block;
         s.freshVectors = c.fresh;
-        s.accurate = [](Complex, double residual) { return residual < 1e-10; };
+        s.accurate = [](Complex, double, double residual) { return residual < 1e-10; };
         const rw::eigen::Result r = rw::eigen::largestEigenvalues(apply, start.data(), op.length, s);
         const std::vector<double> m = magnitudes(r);
         ASSERT_GE(m.size(), 3u);
@@ -154,7 +154,7 @@ TEST(BlockKrylovSchur, SameBitsAtEveryThreadCount) {
         rw::eigen::Settings s;
         s.wanted = 2;
         s.block = 2;
-        s.accurate = [](Complex, double residual) { return residual < 1e-8; };
+        s.accurate = [](Complex, double, double residual) { return residual < 1e-8; };
         const rw::eigen::Result r = rw::eigen::largestEigenvalues(
             [&](const Complex* x, Complex* y) { op.apply(x, y); }, start.data(), op.length, s);
         std::vector<Complex> bits(r.schur.a);

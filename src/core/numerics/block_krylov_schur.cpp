@@ -13,6 +13,8 @@ namespace {
 constexpr double kBreakdown = 1e-12;
 // A start vector whose norm a round trip keeps to this is taken as not losing light.
 constexpr double kLossless = 1e-10;
+// Clusters up to this size may be judged by their two-sided value.
+constexpr int kLargestTwoSided = 4;
 
 bool larger(Complex x, Complex y) { return std::abs(x) > std::abs(y); }
 
@@ -22,6 +24,7 @@ struct Ritz {
     dense::Matrix residualRows;  // the block of residual rows times z (b x j)
     std::vector<Complex> values;
     std::vector<double> residuals;  // for the leading ones only
+    std::vector<double> gaps;       // for the leading ones: to the nearest value outside the cluster
 };
 
 class Solver {
@@ -40,7 +43,9 @@ private:
     bool sameCluster(const Ritz& r, int a, int b) const;
     void restart(const Ritz& r, int keep);
     Result denseSolution();
-    Result finish(const Ritz& r, int count);
+    Result finish(const Ritz& r, int count, const std::vector<Complex>& values, const std::vector<bool>& twoSided);
+    bool accurateCluster(const Ritz& r, int first, int size, Complex& value, bool& twoSided);
+    bool twoSidedValue(const Ritz& r, int first, int size, Complex& value, double& factor);
 
     const Apply& apply_;
     const std::size_t length_;
@@ -53,7 +58,47 @@ private:
     long long applications_ = 0;
     int keptWhole_ = 0;
     std::uint64_t nextStream_ = 1;
+    std::vector<Complex> y_, u_;      // a Ritz vector and its partner
+    std::vector<double> lastFactor_;  // by leading index: the two-sided bound's factor last found
 };
+
+// The inverse of a small square matrix by Gauss-Jordan elimination with partial pivoting;
+// false when it is singular.
+bool invert(dense::Matrix& a) {
+    const int n = a.rows;
+    dense::Matrix inv = dense::Matrix::identity(n);
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::abs(a(r, c)) > std::abs(a(pivot, c))) pivot = r;
+        if (!(std::abs(a(pivot, c)) > 0.0)) return false;
+        for (int k = 0; k < n; ++k) std::swap(a(c, k), a(pivot, k)), std::swap(inv(c, k), inv(pivot, k));
+        const Complex d = a(c, c);
+        for (int k = 0; k < n; ++k) a(c, k) /= d, inv(c, k) /= d;
+        for (int r = 0; r < n; ++r) {
+            if (r == c) continue;
+            const Complex f = a(r, c);
+            for (int k = 0; k < n; ++k) a(r, k) -= f * a(c, k), inv(r, k) -= f * inv(c, k);
+        }
+    }
+    a = std::move(inv);
+    return true;
+}
+
+// The smallest singular value of a small square matrix: the root of the least
+// eigenvalue of a^H a.
+double smallestSingularValue(const dense::Matrix& a) {
+    const int n = a.rows;
+    dense::Matrix g(n, n);
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j)
+            for (int k = 0; k < n; ++k) g(i, j) += std::conj(a(k, i)) * a(k, j);
+    dense::Matrix t, z;
+    if (!dense::schur(g, t, z)) return 0.0;
+    double least = HUGE_VAL;
+    for (int i = 0; i < n; ++i) least = std::min(least, t(i, i).real());
+    return std::sqrt(std::max(least, 0.0));
+}
 
 // y = A x into the next block's columns, then orthogonal to the basis.
 void Solver::applyBlock() {
@@ -148,6 +193,15 @@ Ritz Solver::rayleighRitz(int leading) const {
             for (int row = 0; row < block_; ++row) rx[row] += r.residualRows(row, c) * x[c];
         r.residuals.push_back(dense::norm(rx.data(), rx.size()));
     }
+    for (int i = 0; i < int(r.residuals.size()); ++i) {
+        double gap = HUGE_VAL;
+        for (int o = 0; o < j_; ++o) {
+            const double other = o < int(r.residuals.size()) ? r.residuals[o] : 0.0;
+            if (o != i && !indistinguishable(r.values[i], r.values[o], r.residuals[i], other))
+                gap = std::min(gap, std::abs(r.values[i] - r.values[o]));
+        }
+        r.gaps.push_back(gap);
+    }
     return r;
 }
 
@@ -207,6 +261,8 @@ Result Solver::denseSolution() {
     result.schur = dense::block(r.t, 0, 0, count, count);
     result.count = count;
     result.residuals.assign(std::size_t(count), 0.0);
+    for (int i = 0; i < count; ++i) result.values.push_back(r.t(i, i));
+    result.twoSided.assign(std::size_t(count), false);
     result.applications = applications_;
     return result;
 }
@@ -238,9 +294,21 @@ Result Solver::run(const Complex* start) {
         const Ritz r = rayleighRitz(std::min(j_, s_.wanted + 4));
         int count = std::min(s_.wanted, j_);
         while (count < int(r.residuals.size()) && sameCluster(r, count - 1, count)) ++count;
+        std::vector<Complex> values(r.values.begin(), r.values.begin() + count);
+        std::vector<bool> twoSided(std::size_t(count), false);
         int converged = 0;
-        while (converged < count && s_.accurate(r.values[converged], r.residuals[converged]))
-            ++converged;
+        while (converged < count) {
+            int size = 1;
+            while (converged + size < count && sameCluster(r, converged + size - 1, converged + size)) ++size;
+            Complex value;
+            bool refined = false;
+            if (!accurateCluster(r, converged, size, value, refined)) break;
+            for (int m = 0; m < size; ++m) {
+                if (refined) values[converged + m] = value;
+                twoSided[converged + m] = refined;
+            }
+            converged += size;
+        }
         lastConverged = std::min(converged, s_.wanted);
         int fresh = 0;
         if (converged == count && count >= s_.wanted) {
@@ -250,11 +318,11 @@ Result Solver::run(const Complex* start) {
                 for (int i = 0; same && i < count; ++i)
                     same = std::abs(r.values[i] - checkedValues[i]) <=
                            10.0 * r.residuals[i] + 1e-10 * std::abs(r.values[i]);
-                if (same) return finish(r, count);
+                if (same) return finish(r, count, values, twoSided);
                 checking = false;
             }
             fresh = std::min({freshLeft, s_.freshVectors, largest - block_});
-            if (fresh == 0) return finish(r, count);
+            if (fresh == 0) return finish(r, count, values, twoSided);
         }
         // Room for the next block (with the fresh vectors joining it), else a restart.
         const int nextBlock = block_ + fresh;
@@ -273,10 +341,112 @@ Result Solver::run(const Complex* start) {
     }
 }
 
+// Whether the cluster of Ritz values [first, first + size) has converged: by its
+// residuals, or by its two-sided value where the operator has a partner.
+bool Solver::accurateCluster(const Ritz& r, int first, int size, Complex& value, bool& twoSided) {
+    double residual = 0.0, gap = HUGE_VAL;
+    bool byResidual = true;
+    for (int m = 0; m < size; ++m) {
+        residual = std::max(residual, r.residuals[first + m]);
+        gap = std::min(gap, r.gaps[first + m]);
+        byResidual = byResidual && s_.accurate(r.values[first + m], r.residuals[first + m], r.residuals[first + m]);
+    }
+    twoSided = false;
+    if (byResidual) return true;
+    if (!s_.partner || size > kLargestTwoSided || !(gap < HUGE_VAL)) return false;
+    // Worth a try only when the bound could pass: with the factor the last try found, else 1.
+    if (lastFactor_.size() < std::size_t(first + 1)) lastFactor_.resize(std::size_t(first + 1), 1.0);
+    const double bound = residual * residual / gap;
+    if (!s_.accurate(r.values[first], lastFactor_[first] * bound, residual)) return false;
+    Complex refined;
+    double factor = 0.0;
+    if (!twoSidedValue(r, first, size, refined, factor)) return false;
+    lastFactor_[first] = factor;
+    if (!s_.accurate(refined, factor * bound, residual)) return false;
+    value = refined;
+    twoSided = true;
+    return true;
+}
+
+// The two-sided value of the cluster [first, first + size): with Y its Ritz vectors
+// (unit columns) and U = P Y, the eigenvalues of (U^T Y)^-1 U^T A Y, whose mean it
+// returns when they agree to their bound (a degenerate cluster), with the bound's factor
+// max |u| / sigma_min(U^T Y) (times the residual squared over the gap it bounds the
+// error). U^T A Y comes from the Arnoldi relation A V Z = V Z T + W (R Z): the only long
+// sums are U^T V and U^T W.
+bool Solver::twoSidedValue(const Ritz& r, int first, int size, Complex& value, double& factor) {
+    const int columns = j_ + block_;
+    std::vector<std::vector<Complex>> x = dense::clusterEigenvectors(r.t, first, size);
+    for (auto& v : x) {
+        const double length = dense::norm(v.data(), v.size());
+        for (Complex& e : v) e /= length;
+    }
+    // Coordinates of Y and of A Y in the basis V (its first j columns) and in W (the block).
+    dense::Matrix inV(j_, size), aInV(j_, size), aInW(block_, size);
+    for (int m = 0; m < size; ++m) {
+        std::vector<Complex> tx(std::size_t(j_), Complex(0.0, 0.0));
+        for (int c = 0; c < j_; ++c)
+            for (int row = 0; row <= c; ++row) tx[row] += r.t(row, c) * x[m][c];
+        for (int c = 0; c < j_; ++c)
+            for (int row = 0; row < j_; ++row) {
+                inV(row, m) += r.z(row, c) * x[m][c];
+                aInV(row, m) += r.z(row, c) * tx[c];
+            }
+        for (int c = 0; c < j_; ++c)
+            for (int row = 0; row < block_; ++row) aInW(row, m) += r.residualRows(row, c) * x[m][c];
+    }
+    dense::Matrix uy(size, size), uay(size, size);
+    double largestU = 0.0;
+    y_.resize(length_);
+    u_.resize(length_);
+    std::vector<Complex> coefficients(static_cast<std::size_t>(j_)), uv(static_cast<std::size_t>(columns));
+    for (int m = 0; m < size; ++m) {
+        std::fill(y_.begin(), y_.end(), Complex(0.0, 0.0));
+        for (int c = 0; c < j_; ++c) coefficients[c] = -inV(c, m);
+        tall::subtract(basis_.data(), j_, coefficients.data(), j_, y_.data(), 1, length_);
+        std::fill(u_.begin(), u_.end(), Complex(0.0, 0.0));
+        s_.partner(y_.data(), u_.data());
+        largestU = std::max(largestU, tall::columnNorm(u_.data(), length_));
+        for (Complex& e : u_) e = std::conj(e);  // so that project gives u^T v
+        tall::project(u_.data(), 1, basis_.data(), columns, length_, uv.data(), 1);
+        for (int c = 0; c < size; ++c) {
+            for (int row = 0; row < j_; ++row) {
+                uy(m, c) += uv[row] * inV(row, c);
+                uay(m, c) += uv[row] * aInV(row, c);
+            }
+            for (int row = 0; row < block_; ++row) uay(m, c) += uv[j_ + row] * aInW(row, c);
+        }
+    }
+    if (!std::isfinite(largestU)) return false;
+    const double least = smallestSingularValue(uy);
+    if (!(least > 1e-8 * largestU) || !invert(uy)) return false;
+    factor = largestU / least;
+    const dense::Matrix theta = dense::product(uy, uay);
+    Complex mean = 0.0;
+    for (int m = 0; m < size; ++m) mean += theta(m, m);
+    mean /= double(size);
+    if (size > 1) {
+        dense::Matrix t, z;
+        if (!dense::schur(theta, t, z)) return false;
+        double spread = 0.0, residual = 0.0, gap = HUGE_VAL;
+        for (int m = 0; m < size; ++m) {
+            spread = std::max(spread, std::abs(t(m, m) - mean));
+            residual = std::max(residual, r.residuals[first + m]);
+            gap = std::min(gap, r.gaps[first + m]);
+        }
+        if (spread > 10.0 * factor * residual * residual / gap + 1e-10 * std::abs(mean)) return false;
+    }
+    value = mean;
+    return true;
+}
+
 // The result from the last Rayleigh-Ritz step: the basis compressed to the `count`
 // leading Schur vectors.
-Result Solver::finish(const Ritz& r, int count) {
+Result Solver::finish(const Ritz& r, int count, const std::vector<Complex>& values,
+                      const std::vector<bool>& twoSided) {
     Result result;
+    result.values = values;
+    result.twoSided = twoSided;
     tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
     result.schur = dense::block(r.t, 0, 0, count, count);
     result.count = count;

@@ -24,9 +24,15 @@ using Complex = std::complex<double>;
 // y = A x for vectors of `length` entries; y arrives zero-filled.
 using Apply = std::function<void(const Complex* x, Complex* y)>;
 
-// Whether a Ritz pair is good enough: its value and the norm of its residual (the vector
-// of unit norm).
-using Accurate = std::function<bool(Complex value, double residual)>;
+// Whether a Ritz pair (or a cluster of them) is good enough: its value, a bound of that
+// value's error and the norm of its residual (the vector of unit norm; the largest of a
+// cluster's).
+using Accurate = std::function<bool(Complex value, double valueError, double residual)>;
+
+// u = P y for an operator A with A^T P = P A (A similar to its transpose, as a
+// resonator's round trip is by reciprocity): P maps a right eigenvector of A to one of
+// A^T, a left eigenvector.
+using Partner = std::function<void(const Complex* y, Complex* u)>;
 
 struct Settings {
     int wanted = 1;                  // eigenvalues of largest magnitude
@@ -36,6 +42,11 @@ struct Settings {
     int largestBlock = 4;            // the block never grows beyond this
     long long maxApplications = 2000;
     Accurate accurate;
+    // When given, a Ritz pair's value may also be judged by the two-sided value
+    // (P y)^T A y / (P y)^T y, whose error is of the order of the residual squared over the
+    // distance to the other values: a residual's bound alone (its error's first order on a
+    // non-normal operator) asks for far more iterations.
+    Partner partner;
 };
 
 // Why a run ended without its eigenvalues.
@@ -53,6 +64,10 @@ struct Result {
     dense::Matrix schur;   // count x count upper triangular, magnitudes descending
     int count = 0;         // `wanted`, or more to complete a cluster of equal values cut by it
     std::vector<double> residuals;  // of the count Ritz pairs (0 from the dense path)
+    // The values to report, count of them: the two-sided ones where those decided the
+    // convergence (a cluster's mean for each of its members), else the Schur form's.
+    std::vector<Complex> values;
+    std::vector<bool> twoSided;
     long long applications = 0;
 };
 

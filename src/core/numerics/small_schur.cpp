@@ -198,4 +198,20 @@ std::vector<Complex> triangularEigenvector(const Matrix& t, int i) {
     return x;
 }
 
+std::vector<std::vector<Complex>> clusterEigenvectors(const Matrix& t, int first, int count) {
+    std::vector<std::vector<Complex>> vectors;
+    for (int i = first; i < first + count; ++i) {
+        std::vector<Complex> x(std::size_t(t.rows), Complex(0.0, 0.0));
+        x[i] = 1.0;
+        const Complex lambda = t(i, i);
+        for (int row = first - 1; row >= 0; --row) {
+            Complex sum = 0.0;
+            for (int c = row + 1; c < first + count; ++c) sum += t(row, c) * x[c];
+            x[row] = -sum / (t(row, row) - lambda);
+        }
+        vectors.push_back(std::move(x));
+    }
+    return vectors;
+}
+
 }  // namespace rw::dense

@@ -49,6 +49,11 @@ void swapSchur(Matrix& t, Matrix& z, int k);
 // for j > i), of unit norm.
 std::vector<Complex> triangularEigenvector(const Matrix& t, int i);
 
+// The eigenvectors of the upper triangular t for its entries [first, first + count), a
+// cluster of equal values: for each, its own entry 1, the others of the cluster 0, and
+// the entries above solved by back-substitution (not normalised).
+std::vector<std::vector<Complex>> clusterEigenvectors(const Matrix& t, int first, int count);
+
 // Euclidean norm, with no overflow for any finite entries.
 double norm(const Complex* x, std::size_t count);
 

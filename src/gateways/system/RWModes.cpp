@@ -54,6 +54,21 @@ private:
     rw::FieldOut view_;
 };
 
+// A step's field into given samples, on whatever grid.
+class IntoSamples final : public rw::system::FieldStore {
+public:
+    explicit IntoSamples(rw::Complex* samples) { view_.samples = samples; }
+    rw::FieldOut& newField(int n, const rw::GridParams& params, rw::Samples) override {
+        view_.n = n;
+        view_.params = params;
+        view_.params.n = n;
+        return view_;
+    }
+
+private:
+    rw::FieldOut view_;
+};
+
 // A step's field in a buffer of its own, zero-filled.
 class IntoBuffer final : public rw::system::FieldStore {
 public:
@@ -146,7 +161,29 @@ void body(rw::Call& call) {
             throw leftTheGrid(leavingStepOfARun());
         }
     };
-    const rw::modes::Modes modes = rw::modes::resonatorModes(roundTrip, in, k, tol);
+    // Where the round trip turns back on itself on the plane grid of F0 throughout, the
+    // steps before that point map each mode to its left partner.
+    bool planeGridThroughout = in.params.curvature == 0.0;
+    for (const rw::GridParams& g : grids)
+        planeGridThroughout = planeGridThroughout && g.n == n && g.size == grid.size && g.lambda == grid.lambda &&
+                              g.curvature == 0.0;
+    const int reflection = planeGridThroughout ? rw::system::reflectionPoint(steps) : -1;
+    const std::vector<rw::system::Step> toReflection(steps.begin(), steps.begin() + std::max(reflection, 0));
+    rw::system::Runner partnerRun(toReflection, call);
+    rw::eigen::Partner partner;
+    if (reflection == 0) {
+        partner = [&](const rw::Complex* y, rw::Complex* u) { std::copy(y, y + rw::sampleCount(n), u); };
+    } else if (reflection > 0) {
+        partner = [&](const rw::Complex* y, rw::Complex* u) {
+            rw::FieldIn field;
+            field.samples = y;
+            field.n = n;
+            field.params = grid;
+            IntoSamples out(u);
+            partnerRun.run(field, 1, out, nullptr);
+        };
+    }
+    const rw::modes::Modes modes = rw::modes::resonatorModes(roundTrip, partner, in, k, tol);
 
     const std::vector<rw::FieldOut*> fields =
         call.newFieldList(V, k, n, rw::copiedParams(in.params), rw::Samples::writtenWhole);

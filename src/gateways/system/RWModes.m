@@ -40,20 +40,28 @@
 %   grid's axes (TEM10 before TEM01, the cos member of an LG pair before the sin
 %   member). When k cuts such a cluster, its first members are returned.
 %
-%   Memory: the solver holds max(2 k + 1, 30) + 4 fields' samples (16 bytes a
-%   sample: 2.2 GB for k <= 14 at N = 2048) besides the round trip's two; where
+%   Memory: the solver holds max(2 k + 1, 30) + 6 fields' samples (16 bytes a
+%   sample: 2.4 GB for k <= 14 at N = 2048) besides the round trip's two; where
 %   they do not fit, RWModes says "Not enough memory.".
 %
-%   Each loss is bounded by its mode's residual (exactly so for a normal round trip),
-%   so the losses come out far more accurate than tol asks (about tol/100 measured):
-%   the faster convergence of g itself cannot be trusted where another mode of nearly
-%   the same g is not resolved yet.
+%   How a loss is known to tol: where the round trip turns back on itself (the
+%   steps in reverse order are the steps from some point round to it, as in a
+%   linear resonator's round trip from a mirror or from between the mirrors, with
+%   every step a factor per sample or RWForvard, RWFresnel, RWForward or
+%   RWAngularSpectrum, on a plane grid that does not change), the steps before that
+%   point carry each mode to its left partner (reciprocity), and g converges by its
+%   two-sided value, whose error is the residual squared times a factor the solver
+%   measures, over the distance to the next value: about half the round trips the
+%   residual alone needs. Elsewhere (a ring of unequal arms, RWFieldFFT in the trip)
+%   the residual itself bounds the error, and the losses come out about a hundred
+%   times more accurate than tol asks.
 %
 %   Modes that lose almost nothing do not stand out by |g|: the low modes of a stable
 %   resonator of a large Fresnel number (a few hundredths of a percent and less per
 %   round trip, and many of them) crowd the unit circle, where the solver needs a basis
 %   as large as their number, and so do three or more modes of nearly equal loss
-%   (the README's plane-concave resonator on 256 samples has such a triple). RWModes
+%   (the README's plane-concave resonator with 1.5 mm mirrors on 256 samples and
+%   more: k = 3 does not converge within 3000 round trips). RWModes
 %   then says that it did not converge within 3000 round trips, or, where a dozen
 %   fields in a row come back with their power to 1e-10, that the round trip loses
 %   almost no light; smaller apertures make such modes distinct.

@@ -224,6 +224,89 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long r
     return steps;
 }
 
+namespace {
+
+// Propagators whose matrix on an unchanging grid is its own transpose (an even kernel).
+constexpr const char* kSymmetricPropagators[] = {"RWForvard", "RWFresnel", "RWForward", "RWAngularSpectrum"};
+// Pointwise steps that are not one fixed factor per sample: they depend on the field or
+// draw new numbers.
+constexpr const char* kNotFixedFactors[] = {"RWGain", "RWSubPhase", "RWSubIntensity", "RWRandomPhase",
+                                            "RWRandomIntensity", "RWGaussHermite"};
+
+bool fixedFactor(const Step& step) {
+    return listed(step.command, kPointwiseSteps) && !listed(step.command, kNotFixedFactors);
+}
+
+bool sameValue(const StepValue& a, const StepValue& b) {
+    return a.number == b.number && a.realScalar == b.realScalar && a.doubleScalar == b.doubleScalar &&
+           a.complex == b.complex && a.twoDimensional == b.twoDimensional && a.text == b.text &&
+           a.scalarValue == b.scalarValue && a.rows == b.rows && a.cols == b.cols && a.values == b.values &&
+           a.realParts == b.realParts && a.textValue == b.textValue;
+}
+
+bool sameStep(const Step& a, const Step& b) {
+    if (a.command != b.command || a.arguments.size() != b.arguments.size()) return false;
+    for (std::size_t i = 0; i < a.arguments.size(); ++i)
+        if (!sameValue(a.arguments[i], b.arguments[i])) return false;
+    return true;
+}
+
+// A word of steps as the operator sees it: each propagator, and each run of fixed factors
+// (which commute) as the set of its steps.
+std::vector<std::vector<const Step*>> operatorWord(const std::vector<const Step*>& order) {
+    std::vector<std::vector<const Step*>> word;
+    bool inRun = false;
+    for (const Step* step : order) {
+        if (fixedFactor(*step) && inRun) {
+            word.back().push_back(step);
+            continue;
+        }
+        word.push_back({step});
+        inRun = fixedFactor(*step);
+    }
+    return word;
+}
+
+bool sameLetter(const std::vector<const Step*>& a, const std::vector<const Step*>& b) {
+    if (a.size() != b.size()) return false;
+    std::vector<bool> used(b.size(), false);
+    for (const Step* x : a) {
+        std::size_t i = 0;
+        while (i < b.size() && (used[i] || !sameStep(*x, *b[i]))) ++i;
+        if (i == b.size()) return false;
+        used[i] = true;
+    }
+    return true;
+}
+
+bool sameWord(const std::vector<const Step*>& a, const std::vector<const Step*>& b) {
+    const auto x = operatorWord(a), y = operatorWord(b);
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i)
+        if (!sameLetter(x[i], y[i])) return false;
+    return true;
+}
+
+}  // namespace
+
+int reflectionPoint(const std::vector<Step>& steps) {
+    const std::size_t count = steps.size();
+    for (const Step& step : steps)
+        if (!fixedFactor(step) && !listed(step.command, kSymmetricPropagators)) return -1;
+    std::vector<const Step*> reversed;
+    for (std::size_t s = count; s-- > 0;) reversed.push_back(&steps[s]);
+    int best = -1, fewest = 0;
+    for (std::size_t j = 0; j < count; ++j) {
+        std::vector<const Step*> rotated;
+        for (std::size_t s = 0; s < count; ++s) rotated.push_back(&steps[(j + s) % count]);
+        if (!sameWord(reversed, rotated)) continue;
+        int propagators = 0;
+        for (std::size_t s = 0; s < j; ++s) propagators += fixedFactor(steps[s]) ? 0 : 1;
+        if (best < 0 || propagators < fewest) best = int(j), fewest = propagators;
+    }
+    return best;
+}
+
 std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn& field, const Call& host) {
     std::vector<GridParams> grids;
     FieldIn grid = gridOnly(field.n, field.params);

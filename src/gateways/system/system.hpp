@@ -28,6 +28,16 @@ std::vector<Step> readSteps(Call& call, int i, const FieldIn& field, long long r
 // `field`, by the steps' own check runs.
 std::vector<GridParams> stepGrids(const std::vector<Step>& steps, const FieldIn& field, const Call& host);
 
+// Where a run of steps turns back on itself: the number j of leading steps such that the
+// steps in reverse order are the same operator as the steps from j + 1 round to j, every
+// step being its own transpose on an unchanging grid (a fixed factor per sample, or a
+// propagator whose kernel is symmetric); -1 where there is no such j, or a step is not
+// its own transpose. With A the run of all the steps and P that of the first j, then
+// A^T P = P A: P maps A's eigenvectors to those of A^T (reciprocity, as in a resonator's
+// round trip from one mirror back to it). Of the j that serve, the one whose P runs the
+// fewest propagators. The caller checks that the grid does not change.
+int reflectionPoint(const std::vector<Step>& steps);
+
 // Runs checked steps, again and again on new fields: two buffers of the core take turns
 // as a step's input and output and are kept from one run to the next; the last step of a
 // run writes its field where the caller's store says.

@@ -40,33 +40,12 @@ std::vector<Complex> startVector(const FieldIn& start) {
 }
 
 // Converged when the loss 1 - |g|^2 is known to tol of itself (or to 1e-13, what the
-// rounding allows) and the mode to a relative residual of sqrt(tol). The bound of the
-// error of g is the residual (exact for a normal round trip): g usually converges faster,
-// but not where a mode of nearly the same g is not resolved yet, and then only the
-// residual tells.
-bool accurate(Complex g, double residual, double tol) {
+// rounding allows) by the bound of g's error, and the mode to a relative residual of
+// sqrt(tol).
+bool accurate(Complex g, double valueError, double residual, double tol) {
     const double size = std::abs(g);
     const double loss = std::abs(1.0 - size * size);
-    return 2.0 * size * residual <= std::max(tol * loss, kLeastLossError) && residual <= std::sqrt(tol) * size;
-}
-
-// The eigenvectors of the triangular t for its entries [first, first + count), a
-// cluster of equal values: for each, its own entry 1, the others of the cluster 0, and
-// the entries above solved by back-substitution.
-std::vector<std::vector<Complex>> clusterEigenvectors(const dense::Matrix& t, int first, int count) {
-    std::vector<std::vector<Complex>> vectors;
-    for (int i = first; i < first + count; ++i) {
-        std::vector<Complex> x(std::size_t(t.rows), Complex(0.0, 0.0));
-        x[i] = 1.0;
-        const Complex lambda = t(i, i);
-        for (int row = first - 1; row >= 0; --row) {
-            Complex sum = 0.0;
-            for (int c = row + 1; c < first + count; ++c) sum += t(row, c) * x[c];
-            x[row] = -sum / (t(row, row) - lambda);
-        }
-        vectors.push_back(std::move(x));
-    }
-    return vectors;
+    return 2.0 * size * valueError <= std::max(tol * loss, kLeastLossError) && residual <= std::sqrt(tol) * size;
 }
 
 // Gram-Schmidt, twice, in the coordinates of an orthonormal basis.
@@ -171,7 +150,8 @@ std::string failureText(const eigen::Failure& f, int k, double tol) {
 
 int basisVectors(int k) { return std::max(2 * k + 1, 30) + kLargestBlock; }
 
-Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k, double tol) {
+Modes resonatorModes(const eigen::Apply& roundTrip, const eigen::Partner& partner, const FieldIn& start, int k,
+                     double tol) {
     const int n = start.n;
     const std::size_t length = sampleCount(n);
     const std::vector<Complex> v0 = startVector(start);
@@ -182,7 +162,10 @@ Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k,
     s.freshVectors = 1;
     s.largestBlock = kLargestBlock;
     s.maxApplications = kMostTrips;
-    s.accurate = [tol](Complex g, double residual) { return accurate(g, residual, tol); };
+    s.accurate = [tol](Complex g, double valueError, double residual) {
+        return accurate(g, valueError, residual, tol);
+    };
+    s.partner = partner;
     eigen::Result r;
     try {
         r = eigen::largestEigenvalues(roundTrip, v0.data(), length, s);
@@ -197,7 +180,7 @@ Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k,
     for (int first = 0; first < k;) {
         int count = 1;
         while (first + count < r.count && sameCluster(r, first + count - 1, first + count)) ++count;
-        std::vector<std::vector<Complex>> vectors = clusterEigenvectors(r.schur, first, count);
+        std::vector<std::vector<Complex>> vectors = dense::clusterEigenvectors(r.schur, first, count);
         // The members of a cluster share the mean of their Rayleigh quotients.
         Complex clusterValue = r.schur(first, first);
         if (count > 1) {
@@ -207,6 +190,7 @@ Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k,
             for (const auto& x : vectors) clusterValue += rayleighQuotient(r.schur, x);
             clusterValue /= double(count);
         }
+        if (r.twoSided[first]) clusterValue = r.values[first];
         for (int i = 0; i < count && first + i < k; ++i) {
             std::vector<Complex>& x = vectors[i];
             const double length0 = dense::norm(x.data(), x.size());

@@ -24,8 +24,12 @@ inline constexpr long long kMostTrips = 3000;
 int basisVectors(int k);
 
 // The k modes of `roundTrip` (on samples of start's grid) from the samples of `start`,
-// each loss 1 - |g|^2 to a relative error of about tol. Throws Error with the reason when
-// the round trip has no modes to tell apart or the solver does not converge.
-Modes resonatorModes(const eigen::Apply& roundTrip, const FieldIn& start, int k, double tol);
+// each loss 1 - |g|^2 to a relative error of about tol. `partner`, where the round trip
+// has one (eigen::Partner: the steps from the start to the trip's point of reflection
+// symmetry), lets the losses converge by their two-sided values; else empty. Throws
+// Error with the reason when the round trip has no modes to tell apart or the solver does
+// not converge.
+Modes resonatorModes(const eigen::Apply& roundTrip, const eigen::Partner& partner, const FieldIn& start, int k,
+                     double tol);
 
 }  // namespace rw::modes
