@@ -294,7 +294,7 @@
 %! assert (isequal (F0, keep));
 %! ## A stable resonator whose low modes all lose almost nothing, asked for more than
 %! ## 3000 round trips can tell apart.
-%! n = 32; dx = sqrt (1e-6 / n); a = 1.7e-3;
+%! n = 32; dx = sqrt (1e-6 / n); a = 2e-3;
 %! crowded = {{'RWRectAperture', 2 * a, 2 * a, 0, 0, 0}, {'RWLens', 1, 0, 0}, {'RWForvard', 1}};
 %! message = rw_error_message (@() RWModes (crowded, RWBegin (n * dx, 1e-6, n), 6, 'tol', 1e-10));
 %! assert (regexp (message, ['^No convergence within 3000 round trips \([0-5] of the 6 modes converged at ' ...

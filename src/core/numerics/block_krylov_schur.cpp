@@ -42,6 +42,9 @@ private:
     Ritz rayleighRitz(int leading) const;
     bool sameCluster(const Ritz& r, int a, int b) const;
     void restart(const Ritz& r, int keep);
+    bool stalled(const Ritz& r, int converged, int count);
+    bool mayOvertake(const Ritz& r, int count, double last);
+    bool grow();
     Result denseSolution();
     Result finish(const Ritz& r, int count, const std::vector<Complex>& values, const std::vector<bool>& twoSided);
     bool accurateCluster(const Ritz& r, int first, int size, Complex& value, bool& twoSided);
@@ -58,6 +61,9 @@ private:
     long long applications_ = 0;
     int keptWhole_ = 0;
     std::uint64_t nextStream_ = 1;
+    int basisSize_ = 0;
+    std::vector<double> restartResiduals_;  // of the first unconverged value, at each restart
+    bool grown_ = false;
     std::vector<Complex> y_, u_;      // a Ritz vector and its partner
     std::vector<double> lastFactor_;  // by leading index: the two-sided bound's factor last found
 };
@@ -214,6 +220,36 @@ bool Solver::sameCluster(const Ritz& r, int a, int b) const {
     return ra + rb <= 1e-4 * size && indistinguishable(r.values[a], r.values[b], ra, rb);
 }
 
+// Whether the restarts have stalled: the first value not yet converged has not halved its
+// residual over the last two of them. A basis too small for a crowded spectrum throws
+// away, at each restart, what the next cycle has to build again.
+bool Solver::stalled(const Ritz& r, int converged, int count) {
+    const double residual = converged < count ? r.residuals[converged] : 0.0;
+    restartResiduals_.push_back(residual);
+    const std::size_t n = restartResiduals_.size();
+    return n >= 3 && residual > 0.5 * restartResiduals_[n - 3];
+}
+
+// The basis, once, twice as large (up to largestBasis vectors), where memory allows.
+bool Solver::grow() {
+    const int wider = std::min(2 * basisSize_, s_.largestBasis);
+    if (grown_ || wider <= basisSize_) return false;
+    grown_ = true;
+    const int capacity = capacity_ + (wider - basisSize_);
+    try {
+        basis_.resize(length_ * std::size_t(capacity), Complex(0.0, 0.0));
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    dense::Matrix h(capacity, capacity);
+    for (int c = 0; c < capacity_; ++c)
+        for (int row = 0; row < capacity_; ++row) h(row, c) = h_(row, c);
+    h_ = std::move(h);
+    capacity_ = capacity;
+    basisSize_ = wider;
+    return true;
+}
+
 // Thick restart: the basis compressed to its `keep` leading Schur vectors, the block
 // that is applied next moved behind them.
 void Solver::restart(const Ritz& r, int keep) {
@@ -271,6 +307,7 @@ Result Solver::run(const Complex* start) {
     const int largest = std::max(s_.largestBlock, s_.block);
     const int basisSize = std::max(s_.basis, s_.wanted + 2 * largest + 4);
     if (std::size_t(basisSize + largest) * 2 > length_) return denseSolution();
+    basisSize_ = basisSize;
     capacity_ = basisSize + largest;
     basis_.assign(length_ * std::size_t(capacity_), Complex(0.0, 0.0));
     h_ = dense::Matrix(capacity_, capacity_);
@@ -311,7 +348,9 @@ Result Solver::run(const Complex* start) {
         }
         lastConverged = std::min(converged, s_.wanted);
         int fresh = 0;
-        if (converged == count && count >= s_.wanted) {
+        const bool overtaken = converged == count && mayOvertake(r, count, std::abs(values[count - 1]));
+        if (overtaken) lastConverged = std::max(0, std::min(converged, s_.wanted) - 1);
+        if (converged == count && count >= s_.wanted && !overtaken) {
             if (checking) {
                 // Did the fresh directions bring in a value the wanted ones had missed?
                 bool same = int(checkedValues.size()) == count;
@@ -326,7 +365,7 @@ Result Solver::run(const Complex* start) {
         }
         // Room for the next block (with the fresh vectors joining it), else a restart.
         const int nextBlock = block_ + fresh;
-        if (j_ + 2 * nextBlock > capacity_) {
+        if (j_ + 2 * nextBlock > capacity_ && !(stalled(r, converged, count) && grow())) {
             int keep = std::min(std::max(count + 1, (j_ + count) / 2), capacity_ - 2 * nextBlock);
             while (keep < j_ - 1 && keep + 2 * nextBlock < capacity_ && sameCluster(r, keep - 1, keep)) ++keep;
             if (keep < count) throw Failure(Failure::notConverged, converged, "basis too small");
@@ -438,6 +477,20 @@ bool Solver::twoSidedValue(const Ritz& r, int first, int size, Complex& value, d
     }
     value = mean;
     return true;
+}
+
+// Whether a value beyond the first `count`, near convergence (as sameCluster takes it),
+// may still be larger in magnitude than `last`: its eigenvalue lies within its error bound
+// of it, the residual or, where the operator has a partner, the two-sided value's bound.
+bool Solver::mayOvertake(const Ritz& r, int count, double last) {
+    for (int i = count; i < int(r.residuals.size()); ++i) {
+        if (r.residuals[i] > 1e-4 * std::abs(r.values[i]) || std::abs(r.values[i]) + r.residuals[i] < last) continue;
+        Complex value;
+        double factor = 0.0;
+        if (!s_.partner || !(r.gaps[i] < HUGE_VAL) || !twoSidedValue(r, i, 1, value, factor)) return true;
+        if (std::abs(value) + factor * r.residuals[i] * r.residuals[i] / r.gaps[i] >= last) return true;
+    }
+    return false;
 }
 
 // The result from the last Rayleigh-Ritz step: the basis compressed to the `count`

@@ -38,6 +38,7 @@ struct Settings {
     int wanted = 1;                  // eigenvalues of largest magnitude
     int block = 1;                   // start vectors: the given one and block - 1 pseudo-random
     int basis = 20;                  // vectors the basis holds before a restart
+    int largestBasis = 0;            // it may grow to this (once) when restarts stall
     int freshVectors = 1;            // pseudo-random vectors added to check for a missed one
     int largestBlock = 4;            // the block never grows beyond this
     long long maxApplications = 2000;

@@ -42,7 +42,9 @@
 %
 %   Memory: the solver holds max(2 k + 1, 30) + 6 fields' samples (16 bytes a
 %   sample: 2.4 GB for k <= 14 at N = 2048) besides the round trip's two; where
-%   they do not fit, RWModes says "Not enough memory.".
+%   they do not fit, RWModes says "Not enough memory.". Where its restarts stall
+%   (a crowded spectrum), the basis grows once to twice as many vectors, if they
+%   fit (4.4 GB at N = 2048).
 %
 %   How a loss is known to tol: where the round trip turns back on itself (the
 %   steps in reverse order are the steps from some point round to it, as in a

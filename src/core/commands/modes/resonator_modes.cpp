@@ -159,6 +159,7 @@ Modes resonatorModes(const eigen::Apply& roundTrip, const eigen::Partner& partne
     s.wanted = k;
     s.block = k == 1 ? 1 : 2;
     s.basis = basisVectors(k) - kLargestBlock;
+    s.largestBasis = 2 * s.basis;
     s.freshVectors = 1;
     s.largestBlock = kLargestBlock;
     s.maxApplications = kMostTrips;
