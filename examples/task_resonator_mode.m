@@ -8,9 +8,12 @@ function r = task_resonator_mode (n)
     n = 128;
   end
   lambda = 1e-6; L = 0.5; Rm = 2; a = 1.5e-3;
-  % From the plane mirror to the concave one (a lens of focal length Rm/2) and back.
-  trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
-          {'RWLens', Rm / 2, 0, 0}, {'RWForvard', L}};
+  % From the plane mirror to the concave one (a lens of focal length Rm/2) and back,
+  % by RWAngularSpectrum: its band limit keeps tilted copies of the modes from going
+  % round the periodic grid back into the mirror, as RWForvard's do on 256 samples and
+  % more (N >= 2 size^2 / (lambda L)), where they would lose less than the modes.
+  trip = {{'RWCircAperture', a, 0, 0}, {'RWAngularSpectrum', L}, {'RWCircAperture', a, 0, 0}, ...
+          {'RWLens', Rm / 2, 0, 0}, {'RWAngularSpectrum', L}};
   F0 = RWBegin (8e-3, lambda, n);
   [V, g] = RWModes (trip, F0, 3);
   S = RWSpot (V{1});

@@ -117,22 +117,32 @@ end
 
 % Time per round trip inside RWModes against RWSystem's for the same steps (the solver's
 % own work, the basis's orthogonalisation and the small Schur forms, included): the
-% plane-concave resonator with apertures of 1 mm (the README's 1.5 mm ones have, on 256
-% samples and more, three modes of nearly equal loss, which converge slowly), and at
-% N = 2048 (k = 3, default tolerance) against 200 round trips.
+% plane-concave resonator with apertures of 1 mm, k = 3, default tolerance.
 printf ('\n%-6s %6s %14s %14s %8s\n', 'N', 'trips', 'RWModes/trip', 'RWSystem/trip', 'ratio');
-lambda = 1e-6; L = 0.5; Rm = 2; a = 1e-3;
-trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
-        {'RWLens', Rm / 2, 0, 0}, {'RWForvard', L}};
-for n = [256 1024 2048]
-  F0 = RWBegin (8e-3, lambda, n);
+lambda = 1e-6; L = 0.5; Rm = 2;
+function trip = plane_concave (a, L, Rm, propagator)
+  trip = {{'RWCircAperture', a, 0, 0}, {propagator, L}, {'RWCircAperture', a, 0, 0}, ...
+          {'RWLens', Rm / 2, 0, 0}, {propagator, L}};
+end
+function t = per_trip (trip, F0)
   G = RWSystem (trip, F0);
+  tic; for r = 1:5, G = RWSystem (trip, F0); end; t = toc / 5;
+end
+trip = plane_concave (1e-3, L, Rm, 'RWForvard');
+for n = [256 1024]
+  F0 = RWBegin (8e-3, lambda, n);
   tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = toc;
-  tic; for r = 1:5, G = RWSystem (trip, F0); end; t_system = toc / 5;
+  t_system = per_trip (trip, F0);
   printf ('%-6d %6d %12.2f ms %12.2f ms %8.2f\n', n, trips, 1e3 * t_modes / trips, 1e3 * t_system, ...
           t_modes / trips / t_system);
-  if (n == 2048)
-    printf ('N = 2048, k = 3: %.1f s against 200 round trips of RWSystem, %.1f s (ratio %.2f)\n', ...
-            t_modes, 200 * t_system, t_modes / (200 * t_system));
-  end
 end
+% The README's resonator (1.5 mm apertures) at N = 2048, k = 3, default tolerance,
+% against 200 round trips of RWSystem, with RWAngularSpectrum: on 256 samples and more
+% RWForvard's periodic grid carries tilted copies of its modes round it, which lose less
+% and crowd the modes (see help RWModes).
+trip = plane_concave (1.5e-3, L, Rm, 'RWAngularSpectrum');
+F0 = RWBegin (8e-3, lambda, 2048);
+tic; [~, g, trips] = RWModes (trip, F0, 3); t_modes = toc;
+t_system = per_trip (trip, F0);
+printf ('N = 2048, k = 3: %d round trips, %.1f s against 200 round trips of RWSystem, %.1f s (ratio %.2f); losses %s\n', ...
+        trips, t_modes, 200 * t_system, t_modes / (200 * t_system), mat2str (1 - abs (g') .^ 2, 4));

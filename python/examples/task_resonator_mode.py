@@ -13,9 +13,12 @@ import raywright as rw
 
 def resonator_mode(n=128):
     lam, L, Rm, a = 1e-6, 0.5, 2.0, 1.5e-3
-    # From the plane mirror to the concave one (a lens of focal length Rm/2) and back.
-    trip = [("RWCircAperture", a, 0, 0), ("RWForvard", L), ("RWCircAperture", a, 0, 0),
-            ("RWLens", Rm / 2, 0, 0), ("RWForvard", L)]
+    # From the plane mirror to the concave one (a lens of focal length Rm/2) and back,
+    # by RWAngularSpectrum: its band limit keeps tilted copies of the modes from going
+    # round the periodic grid back into the mirror, as RWForvard's do on 256 samples and
+    # more (N >= 2 size^2 / (lambda L)), where they would lose less than the modes.
+    trip = [("RWCircAperture", a, 0, 0), ("RWAngularSpectrum", L), ("RWCircAperture", a, 0, 0),
+            ("RWLens", Rm / 2, 0, 0), ("RWAngularSpectrum", L)]
     V, g = rw.RWModes(trip, rw.RWBegin(8e-3, lam, n), 3)
     S = rw.RWSpot(V[0])
     return {"loss": 1 - np.abs(g) ** 2, "phase": np.angle(g), "d4sigma": S["d4sigma"], "m2": S["m2"],

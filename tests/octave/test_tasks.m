@@ -36,6 +36,13 @@
 %! assert (r.m2, [1 1], 1e-2);
 %! assert (r.loss(1) > 0 && r.loss(1) < r.loss(2));
 %! assert (r.loss(2), r.loss(3), 1e-3 * r.loss(2));
+%! ## On 256 samples RWForvard's periodic grid would carry a tilted copy of the mode
+%! ## round it, with less loss: the fundamental's spectrum stays near zero frequency.
+%! r = task_resonator_mode (256);
+%! spectrum = abs (fftshift (fft2 (r.mode(:, 1:256)))) .^ 2;
+%! [fx, fy] = meshgrid (-128:127);
+%! assert (sum (spectrum(hypot (fx, fy) > 32)) / sum (spectrum(:)) < 1e-3);
+%! assert (r.d4sigma, 2 * r.w0 * [1 1], 0.01 * 2 * r.w0);
 
 %!test
 %! ## A binary grating on whole periods: exact images at z_T and, shifted by half a

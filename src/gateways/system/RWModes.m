@@ -61,12 +61,18 @@
 %   Modes that lose almost nothing do not stand out by |g|: the low modes of a stable
 %   resonator of a large Fresnel number (a few hundredths of a percent and less per
 %   round trip, and many of them) crowd the unit circle, where the solver needs a basis
-%   as large as their number, and so do three or more modes of nearly equal loss
-%   (the README's plane-concave resonator with 1.5 mm mirrors on 256 samples and
-%   more: k = 3 does not converge within 3000 round trips). RWModes
-%   then says that it did not converge within 3000 round trips, or, where a dozen
-%   fields in a row come back with their power to 1e-10, that the round trip loses
-%   almost no light; smaller apertures make such modes distinct.
+%   as large as their number, and so do three or more modes of nearly equal loss.
+%   RWModes then says that it did not converge within 3000 round trips, or, where a
+%   dozen fields in a row come back with their power to 1e-10, that the round trip
+%   loses almost no light; smaller apertures make such modes distinct.
+%
+%   On grids with N >= 2 size^2 / (lambda L) for a propagation over L, RWForvard's
+%   periodic transfer function carries a tilted copy of a low mode once round the grid
+%   per pass, back into the mirror: such copies lose less than the resonator's own
+%   modes, so they come first, and they crowd (the README's plane-concave resonator,
+%   8 mm wide, L = 0.5 m, on 256 samples and more). RWAngularSpectrum's band limit
+%   drops those angles: with it in the round trip the same resonator gives its own
+%   modes on any N.
 %
 %   Refusals, each with its reason: a step that is not linear (RWGain, RWNormal,
 %   RWSubPhase, RWSubIntensity, RWRandomIntensity, RWGaussHermite), a round trip that
