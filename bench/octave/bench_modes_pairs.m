@@ -1,4 +1,4 @@
-% RWModes against every eigenvalue of the explicit round trip (N = 32) at every tolerance
+% RWModes against every eigenvalue of the explicit round trip (N = 48) at every tolerance
 % from 1e-4 to 1e-12: round and square mirrors of a stable resonator (their LG01 and
 % TEM10/TEM01 pairs), from a plane wave and a tilted start, k = 3, 4 and 6: the round
 % trips, the largest relative error of a loss and the difference of the pair's |g|.
@@ -10,7 +10,7 @@ if (isempty (args))
 else
   addpath (args{1});
 end
- n = 32; lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n); a = 0.9e-3;
+ n = 48; lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n); a = 0.9e-3;
  F0 = RWBegin (n * dx, lambda, n);
  mirrors = {{'RWCircAperture', a, 0, 0}, {'RWRectAperture', 2 * a, 2 * a, 0, 0, 0}};
  starts = {F0, RWTilt(2e-4, 1e-4, F0)};

@@ -114,11 +114,11 @@
 %!endfunction
 
 %!test
-%! ## Against every eigenvalue of the explicit round trip (N = 32): round and square
+%! ## Against every eigenvalue of the explicit round trip (N = 48): round and square
 %! ## mirrors of a stable resonator, whose LG01 pair and TEM10/TEM01 pair are exactly
 %! ## degenerate on the grid; both members found from a plane wave and from a tilted
 %! ## start, for k = 3, 4 and 6.
-%! n = 32; lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n); a = 0.9e-3;
+%! n = 48; lambda = 1e-6; L = 1; dx = sqrt (lambda * L / n); a = 0.9e-3;
 %! F0 = RWBegin (n * dx, lambda, n);
 %! mirrors = {{'RWCircAperture', a, 0, 0}, {'RWRectAperture', 2 * a, 2 * a, 0, 0, 0}};
 %! starts = {F0, RWTilt(2e-4, 1e-4, F0)};
