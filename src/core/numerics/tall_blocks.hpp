@@ -22,6 +22,12 @@ void project(const Complex* v, int nv, const Complex* w, int nw, std::size_t len
 // w(:, b) -= sum over a of v(:, a) c(a, b).
 void subtract(const Complex* v, int nv, const Complex* c, int ldc, Complex* w, int nw, std::size_t length);
 
+// w(:, b) -= sum over a of v(:, a) c(a, b), then d = the projection of the new w as by
+// `project` (d is nv x nw with leading dimension ldd): one pass over v serves both, with
+// the bits of the two calls one after the other.
+void subtractAndProject(const Complex* v, int nv, const Complex* c, int ldc, Complex* w, int nw, std::size_t length,
+                        Complex* d, int ldd);
+
 // The first p columns of v become v(:, 0:j) q(0:j, 0:p), in place (p <= j).
 void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_t length);
 
