@@ -13,6 +13,9 @@ namespace {
 constexpr double kBreakdown = 1e-12;
 // A start vector whose norm a round trip keeps to this is taken as not losing light.
 constexpr double kLossless = 1e-10;
+// One pass of Gram-Schmidt against an orthonormal basis suffices for a vector of which it
+// keeps at least this fraction of the squared norm (0.7^2).
+constexpr double kKeptSquared = 0.49;
 
 bool larger(Complex x, Complex y) { return std::abs(x) > std::abs(y); }
 
@@ -35,6 +38,8 @@ private:
 
     void applyBlock();
     void orthogonalize(int first, int count, int hColumn, const double* normsBefore);
+    void againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept);
+    void against(int from, int count, Complex* w, double normBefore, double kept, Complex* coefficients);
     void addFreshVectors(int count);
     Ritz rayleighRitz(int leading) const;
     bool sameCluster(const Ritz& r, int a, int b) const;
@@ -61,7 +66,7 @@ void Solver::applyBlock() {
     std::vector<double> norms(static_cast<std::size_t>(block_));
     for (int i = 0; i < block_; ++i) {
         Complex* y = column(first + i);
-        std::fill(y, y + length_, Complex(0.0, 0.0));
+        tall::zero(y, length_);
         apply_(column(j_ + i), y);
         ++applications_;
         norms[i] = tall::columnNorm(y, length_);
@@ -84,27 +89,20 @@ void Solver::applyBlock() {
 }
 
 // Columns [first, first + count) orthogonal to those before them and orthonormal, by
-// classical Gram-Schmidt twice. With hColumn >= 0 the coefficients are those of the
-// block Arnoldi relation: column first + i came from applying the operator to column
-// hColumn + i. A column that lies in the basis is replaced by a fresh pseudo-random one.
+// classical Gram-Schmidt: against the basis, then each against the block's columns before
+// it, with a second pass of either only where the first one took away more than half of
+// the column's squared norm (Daniel, Gragg, Kaufman and Stewart's criterion). With
+// hColumn >= 0 the coefficients are those of the block Arnoldi relation (column first + i
+// came from applying the operator to column hColumn + i) and normsBefore are the columns'
+// norms. A column that lies in the basis is replaced by a fresh pseudo-random one.
 void Solver::orthogonalize(int first, int count, int hColumn, const double* normsBefore) {
-    std::vector<Complex> c(std::size_t(std::max(first, 1)) * std::size_t(count));
-    for (int pass = 0; pass < 2 && first > 0; ++pass) {
-        tall::project(column(0), first, column(first), count, length_, c.data(), first);
-        tall::subtract(column(0), first, c.data(), first, column(first), count, length_);
-        if (hColumn >= 0)
-            for (int i = 0; i < count; ++i)
-                for (int a = 0; a < first; ++a) h_(a, hColumn + i) += c[std::size_t(i) * first + a];
-    }
+    // Per column, its squared norm now as a fraction of normsBefore^2, where the
+    // coefficients tell it to the rounding (a single pass so far), else -1: two passes.
+    std::vector<double> kept(std::size_t(count), hColumn >= 0 ? 1.0 : -1.0);
+    if (first > 0) againstBasis(first, count, hColumn, normsBefore, kept.data());
     for (int i = 0; i < count; ++i) {
         Complex* w = column(first + i);
-        std::vector<Complex> within(std::size_t(std::max(i, 1)));
-        for (int pass = 0; pass < 2 && i > 0; ++pass) {
-            tall::project(column(first), i, w, 1, length_, within.data(), i);
-            tall::subtract(column(first), i, within.data(), i, w, 1, length_);
-            if (hColumn >= 0)
-                for (int a = 0; a < i; ++a) h_(first + a, hColumn + i) += within[a];
-        }
+        if (i > 0) against(first, i, w, normsBefore[i], kept[i], hColumn >= 0 ? &h_(first, hColumn + i) : nullptr);
         double norm = tall::columnNorm(w, length_);
         if (norm > kBreakdown * normsBefore[i]) {
             tall::scale(w, 1.0 / norm, length_);
@@ -113,15 +111,72 @@ void Solver::orthogonalize(int first, int count, int hColumn, const double* norm
         }
         // The operator's image lies in the basis: a fresh direction carries the block on.
         tall::fillPseudoRandom(w, length_, nextStream_++);
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<Complex> all(std::size_t(first + i));
-            tall::project(column(0), first + i, w, 1, length_, all.data(), first + i);
-            tall::subtract(column(0), first + i, all.data(), first + i, w, 1, length_);
-        }
+        against(0, first + i, w, 1.0, -1.0, nullptr);
         norm = tall::columnNorm(w, length_);
         tall::scale(w, 1.0 / norm, length_);
         if (hColumn >= 0) h_(first + i, hColumn + i) = 0.0;
     }
+}
+
+// Whether the first pass of coefficients c (count of them) leaves a column whose squared
+// norm was the fraction `kept` of normBefore^2 with at least kKeptSquared of it: then one
+// pass suffices. The part a pass keeps has the squared norm |w|^2 - |c|^2 (the columns
+// it is taken against being orthonormal); c is summed in chunk order, so the decision is
+// the same at every thread count.
+bool onePassSuffices(const Complex* c, int count, double normBefore, double kept) {
+    if (!(kept > 0.0)) return false;
+    const double taken = dense::norm(c, std::size_t(count)) / normBefore;
+    return taken * taken <= (1.0 - kKeptSquared) * kept;
+}
+
+// The block against the `first` basis columns, in one sweep over the basis for the
+// projection and one for the subtraction, and, where a column needs a second pass, the
+// subtraction fused with the second projection and a third sweep for its subtraction.
+void Solver::againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept) {
+    const std::size_t size = std::size_t(first) * std::size_t(count);
+    std::vector<Complex> c(size), again(size);
+    tall::project(column(0), first, column(first), count, length_, c.data(), first);
+    bool secondPass = false;
+    for (int i = 0; i < count; ++i)
+        secondPass = secondPass || !onePassSuffices(c.data() + std::size_t(i) * first, first, normsBefore[i], kept[i]);
+    if (secondPass) {
+        tall::subtractAndProject(column(0), first, c.data(), first, column(first), count, length_, again.data(), first);
+        tall::subtract(column(0), first, again.data(), first, column(first), count, length_);
+        std::fill(kept, kept + count, -1.0);
+    } else {
+        tall::subtract(column(0), first, c.data(), first, column(first), count, length_);
+        for (int i = 0; i < count; ++i) {
+            const double taken = dense::norm(c.data() + std::size_t(i) * first, std::size_t(first)) / normsBefore[i];
+            kept[i] -= taken * taken;
+        }
+    }
+    if (hColumn < 0) return;
+    for (int i = 0; i < count; ++i)
+        for (int a = 0; a < first; ++a) {
+            Complex& h = h_(a, hColumn + i);
+            h += c[std::size_t(i) * first + a];
+            if (secondPass) h += again[std::size_t(i) * first + a];
+        }
+}
+
+// w orthogonal to the `count` columns from `from` on, by classical Gram-Schmidt, twice
+// unless onePassSuffices; the coefficients are added to coefficients[0 .. count) when it
+// is given.
+void Solver::against(int from, int count, Complex* w, double normBefore, double kept, Complex* coefficients) {
+    std::vector<Complex> c(static_cast<std::size_t>(count)), again(static_cast<std::size_t>(count));
+    tall::project(column(from), count, w, 1, length_, c.data(), count);
+    const bool secondPass = !onePassSuffices(c.data(), count, normBefore, kept);
+    if (secondPass) {
+        tall::subtractAndProject(column(from), count, c.data(), count, w, 1, length_, again.data(), count);
+        tall::subtract(column(from), count, again.data(), count, w, 1, length_);
+    } else {
+        tall::subtract(column(from), count, c.data(), count, w, 1, length_);
+    }
+    if (coefficients)
+        for (int a = 0; a < count; ++a) {
+            coefficients[a] += c[a];
+            if (secondPass) coefficients[a] += again[a];
+        }
 }
 
 // `count` pseudo-random vectors join the block that is applied next (zero rows of the

@@ -288,6 +288,12 @@ double columnNorm(const Complex* w, std::size_t length) {
     return scaleBy > 0.0 ? scaleBy * std::sqrt(sum) : std::sqrt(sum);
 }
 
+void zero(Complex* w, std::size_t length) {
+    parallel::forEachChunk(length, kRows, 0.25, [&](std::size_t begin, std::size_t end) {
+        std::fill(w + begin, w + end, Complex(0.0, 0.0));
+    });
+}
+
 void scale(Complex* w, Complex factor, std::size_t length) {
     const Factor f = times(factor);
     parallel::forEachChunk(length, kRows, 0.5, [&](std::size_t begin, std::size_t end) {

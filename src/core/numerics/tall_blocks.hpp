@@ -35,6 +35,9 @@ void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_
 // that no finite column overflows).
 double columnNorm(const Complex* w, std::size_t length);
 
+// w = 0.
+void zero(Complex* w, std::size_t length);
+
 // w *= factor.
 void scale(Complex* w, Complex factor, std::size_t length);
 
