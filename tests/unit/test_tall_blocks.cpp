@@ -47,9 +47,9 @@ bool sameBits(const std::vector<Complex>& a, const std::vector<Complex>& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(Complex)) == 0;
 }
 
-// 5000 rows: two whole chunks and a partial one; 1 to 6 basis columns: every size of the
-// last group of columns.
-constexpr std::size_t kLength = 5000;
+// 5001 rows: two whole chunks and a partial one of an odd count (a row left over from
+// the pairs); 1 to 6 basis columns: every size of the last group of columns.
+constexpr std::size_t kLength = 5001;
 
 TEST(TallBlocks, ProjectSubtractAndTheirFusionAgainstPlainLoops) {
     for (int nv = 1; nv <= 6; ++nv)

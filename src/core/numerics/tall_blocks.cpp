@@ -4,7 +4,7 @@
 #include <cmath>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "parallel.hpp"
@@ -176,6 +176,56 @@ void addPartials(const std::vector<Complex>& partial, std::size_t chunks, int nv
         }
 }
 
+// out(r0:r1, b0 + g) = sum over a, in order from zero, of v(begin + l, a) q(a, b0 + g):
+// G columns of out at a time, each row's sums in registers.
+template <int G>
+void combineGroup(const Complex* v, int j, std::size_t length, std::size_t begin, const Factor* f, int b0,
+                  Complex* out, std::size_t rows, std::size_t r0, std::size_t r1) {
+    for (std::size_t l = r0; l < r1; ++l) {
+        Lanes acc[G];
+        for (int g = 0; g < G; ++g) acc[g] = zero();
+        for (int a = 0; a < j; ++a) {
+            const Lanes x = load(v + std::size_t(a) * length + begin + l);
+            for (int g = 0; g < G; ++g) acc[g] = acc[g] + x * f[std::size_t(b0 + g) * j + a];
+        }
+        for (int g = 0; g < G; ++g) store(out + std::size_t(b0 + g) * rows + l, acc[g]);
+    }
+}
+
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// The same sums two rows at a time in AVX registers, lane for lane the operations of
+// combineGroup (AVX alone brings no fused multiply-add), so the bits are the same.
+template <int G>
+__attribute__((target("avx"))) void combineGroupAvx(const Complex* v, int j, std::size_t length, std::size_t begin,
+                                                    const Factor* f, int b0, Complex* out, std::size_t rows,
+                                                    std::size_t r0, std::size_t r1) {
+    std::size_t l = r0;
+    for (; l + 1 < r1; l += 2) {
+        __m256d acc[G];
+        for (int g = 0; g < G; ++g) acc[g] = _mm256_setzero_pd();
+        for (int a = 0; a < j; ++a) {
+            const __m256d x = _mm256_loadu_pd(reinterpret_cast<const double*>(v + std::size_t(a) * length + begin + l));
+            const __m256d swapped = _mm256_permute_pd(x, 5);
+            for (int g = 0; g < G; ++g) {
+                const Factor& fa = f[std::size_t(b0 + g) * j + a];
+                const __m256d product = _mm256_add_pd(_mm256_mul_pd(x, _mm256_broadcast_pd(&fa.a.x)),
+                                                      _mm256_mul_pd(swapped, _mm256_broadcast_pd(&fa.b.x)));
+                acc[g] = _mm256_add_pd(acc[g], product);
+            }
+        }
+        for (int g = 0; g < G; ++g)
+            _mm256_storeu_pd(reinterpret_cast<double*>(out + std::size_t(b0 + g) * rows + l), acc[g]);
+    }
+    combineGroup<G>(v, j, length, begin, f, b0, out, rows, l, r1);
+}
+
+bool hasAvx() {
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#define RW_TALL_AVX 1
+#endif
+
 }  // namespace
 
 void project(const Complex* v, int nv, const Complex* w, int nw, std::size_t length, Complex* c, int ldc) {
@@ -219,24 +269,20 @@ void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_
     std::vector<Factor> f(std::size_t(j) * std::size_t(p));
     for (int b = 0; b < p; ++b)
         for (int a = 0; a < j; ++a) f[std::size_t(b) * j + a] = times(q(a, b));
+#if defined(RW_TALL_AVX)
+    const bool avx = hasAvx();
+#endif
     parallel::forEachChunk(s, [&](std::size_t begin, std::size_t end) {
         Complex* out = scratch.data() + std::size_t(parallel::participant()) * kRows * std::size_t(p);
         const std::size_t rows = end - begin;
-        // out(:, b) = sum over a, in order from zero, of v(:, a) q(a, b); kGroup columns of
-        // out at a time, each row's sums in registers.
         for (std::size_t r0 = 0; r0 < rows; r0 += kPassRows) {
             const std::size_t r1 = std::min(rows, r0 + kPassRows);
             inGroups(p, [&](int b0, auto group) {
                 constexpr int G = decltype(group)::value;
-                for (std::size_t l = r0; l < r1; ++l) {
-                    Lanes acc[G];
-                    for (int g = 0; g < G; ++g) acc[g] = zero();
-                    for (int a = 0; a < j; ++a) {
-                        const Lanes x = load(v + std::size_t(a) * length + begin + l);
-                        for (int g = 0; g < G; ++g) acc[g] = acc[g] + x * f[std::size_t(b0 + g) * j + a];
-                    }
-                    for (int g = 0; g < G; ++g) store(out + std::size_t(b0 + g) * rows + l, acc[g]);
-                }
+#if defined(RW_TALL_AVX)
+                if (avx) return combineGroupAvx<G>(v, j, length, begin, f.data(), b0, out, rows, r0, r1);
+#endif
+                combineGroup<G>(v, j, length, begin, f.data(), b0, out, rows, r0, r1);
             });
         }
         for (int b = 0; b < p; ++b)
