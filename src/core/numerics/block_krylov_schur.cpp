@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tall_blocks.hpp"
+#include "uninitialised.hpp"
 
 namespace rw::eigen {
 namespace {
@@ -34,7 +35,7 @@ public:
     Result run(const Complex* start);
 
 private:
-    Complex* column(int c) { return basis_.data() + std::size_t(c) * length_; }
+    Complex* column(int c) { return basis_.get() + std::size_t(c) * length_; }
 
     void applyBlock();
     void orthogonalize(int first, int count, int hColumn, const double* normsBefore);
@@ -50,7 +51,9 @@ private:
     const Apply& apply_;
     const std::size_t length_;
     const Settings s_;
-    std::vector<Complex> basis_;
+    // Not zero-filled: every column is written before it is read, and the pages are
+    // first touched by the threads' passes (in huge pages where the system has them).
+    UninitialisedSamples basis_;
     dense::Matrix h_;
     int capacity_ = 0;
     int j_ = 0;      // columns the operator has been applied to
@@ -218,7 +221,7 @@ bool Solver::sameCluster(const Ritz& r, int a, int b) const {
 // Thick restart: the basis compressed to its `keep` leading Schur vectors, the block
 // that is applied next moved behind them.
 void Solver::restart(const Ritz& r, int keep) {
-    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, keep), keep, length_);
+    tall::combineInPlace(basis_.get(), j_, dense::block(r.z, 0, 0, j_, keep), keep, length_);
     for (int i = 0; i < block_; ++i)
         std::memmove(column(keep + i), column(j_ + i), length_ * sizeof(Complex));
     dense::Matrix h(capacity_, capacity_);
@@ -271,7 +274,7 @@ Result Solver::run(const Complex* start) {
     const int basisSize = std::max(s_.basis, s_.wanted + 2 * largest + 4);
     if (std::size_t(basisSize + largest) * 2 > length_) return denseSolution();
     capacity_ = basisSize + largest;
-    basis_.assign(length_ * std::size_t(capacity_), Complex(0.0, 0.0));
+    basis_ = uninitialisedSamples(length_ * std::size_t(capacity_));
     h_ = dense::Matrix(capacity_, capacity_);
     block_ = s_.block;
     std::copy(start, start + length_, column(0));
@@ -332,13 +335,12 @@ Result Solver::run(const Complex* start) {
 // leading Schur vectors.
 Result Solver::finish(const Ritz& r, int count) {
     Result result;
-    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
+    tall::combineInPlace(basis_.get(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
     result.schur = dense::block(r.t, 0, 0, count, count);
     result.count = count;
     result.residuals.assign(r.residuals.begin(), r.residuals.begin() + count);
     result.applications = applications_;
-    basis_.resize(length_ * std::size_t(count));
-    result.basis = std::move(basis_);
+    result.basis.assign(basis_.get(), basis_.get() + length_ * std::size_t(count));
     return result;
 }
 

@@ -14,8 +14,9 @@ namespace {
 
 // Rows per chunk: the unit of the split and of the partial sums.
 constexpr std::size_t kRows = 2048;
-// Rows per pass inside a chunk: a pass that reads every column of a basis twice (a
-// subtraction, then a projection of the result) finds them in the core's cache.
+// Rows per pass inside a chunk: a pass over every column of a basis for each column of w
+// (or twice: a subtraction, then a projection of the result) finds them in the core's
+// cache after the first.
 constexpr std::size_t kPassRows = 256;
 // Basis columns that one pass over the rows of a column of w takes at once.
 constexpr int kGroup = 4;
@@ -233,7 +234,8 @@ void project(const Complex* v, int nv, const Complex* w, int nw, std::size_t len
     const std::size_t per = std::size_t(nv) * std::size_t(nw);
     std::vector<Complex> partial(chunks * per, Complex(0.0, 0.0));
     parallel::forEachChunk(length, kRows, 1.0 * double(per), [&](std::size_t begin, std::size_t end) {
-        projectRows(v, nv, w, nw, length, begin, end, partial.data() + (begin / kRows) * per);
+        for (std::size_t r0 = begin; r0 < end; r0 += kPassRows)
+            projectRows(v, nv, w, nw, length, r0, std::min(end, r0 + kPassRows), partial.data() + (begin / kRows) * per);
     });
     addPartials(partial, chunks, nv, nw, c, ldc);
 }
@@ -242,7 +244,8 @@ void subtract(const Complex* v, int nv, const Complex* c, int ldc, Complex* w, i
     if (nv == 0) return;
     const std::vector<Factor> f = factorsOf(c, nv, ldc, nw);
     parallel::forEachChunk(length, kRows, 1.0 * double(nv) * double(nw), [&](std::size_t begin, std::size_t end) {
-        subtractRows(v, nv, f.data(), w, nw, length, begin, end);
+        for (std::size_t r0 = begin; r0 < end; r0 += kPassRows)
+            subtractRows(v, nv, f.data(), w, nw, length, r0, std::min(end, r0 + kPassRows));
     });
 }
 
