@@ -97,6 +97,30 @@ TEST(TallBlocks, CombineInPlaceIsTheProductWithTheSmallMatrix) {
     }
 }
 
+TEST(TallBlocks, GramMatrixNormsAndTheTriangularSolve) {
+    const int nw = 5;
+    const std::vector<Complex> w0 = pseudoRandomColumns(kLength, nw, 30);
+    std::vector<Complex> gram(nw * nw, Complex(7.0, 7.0));
+    std::vector<double> norms(nw);
+    rw::tall::gramAndNorms(w0.data(), nw, kLength, gram.data(), norms.data());
+    const std::vector<Complex> plain = plainProjection(w0, nw, w0, nw, kLength);
+    for (int b = 0; b < nw; ++b) {
+        EXPECT_EQ(norms[b], rw::tall::columnNorm(w0.data() + b * kLength, kLength)) << b;
+        for (int a = 0; a < b; ++a) EXPECT_LT(std::abs(gram[b * nw + a] - plain[b * nw + a]), 1e-12) << a << ", " << b;
+    }
+    // w r^-1 times r gives w back.
+    rw::dense::Matrix r(nw, nw);
+    for (int b = 0; b < nw; ++b)
+        for (int a = 0; a <= b; ++a) r(a, b) = a == b ? Complex(0.5 + b, 0.0) : Complex(0.3 * (a + 1), -0.2 * b);
+    std::vector<Complex> w = w0;
+    rw::tall::triangularSolveInPlace(w.data(), nw, kLength, r);
+    std::vector<Complex> back(w.size(), Complex(0.0, 0.0));
+    for (int b = 0; b < nw; ++b)
+        for (int a = 0; a <= b; ++a)
+            for (std::size_t l = 0; l < kLength; ++l) back[b * kLength + l] += w[a * kLength + l] * r(a, b);
+    EXPECT_LT(largestDifference(back, w0), 1e-13);
+}
+
 TEST(TallBlocks, ColumnNormOfSmallHugeAndSpecialColumns) {
     std::vector<Complex> w = pseudoRandomColumns(kLength, 1, 3);
     long double sum = 0.0L;

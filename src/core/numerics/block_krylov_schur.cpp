@@ -41,6 +41,7 @@ private:
     void orthogonalize(int first, int count, int hColumn, const double* normsBefore);
     void againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept);
     void against(int from, int count, Complex* w, double normBefore, double kept, Complex* coefficients);
+    bool withinBlockOnce(int first, int count, int hColumn, const double* normsBefore, const double* kept);
     void addFreshVectors(int count);
     Ritz rayleighRitz(int leading) const;
     bool sameCluster(const Ritz& r, int a, int b) const;
@@ -103,6 +104,7 @@ void Solver::orthogonalize(int first, int count, int hColumn, const double* norm
     // coefficients tell it to the rounding (a single pass so far), else -1: two passes.
     std::vector<double> kept(std::size_t(count), hColumn >= 0 ? 1.0 : -1.0);
     if (first > 0) againstBasis(first, count, hColumn, normsBefore, kept.data());
+    if (hColumn >= 0 && withinBlockOnce(first, count, hColumn, normsBefore, kept.data())) return;
     for (int i = 0; i < count; ++i) {
         Complex* w = column(first + i);
         if (i > 0) against(first, i, w, normsBefore[i], kept[i], hColumn >= 0 ? &h_(first, hColumn + i) : nullptr);
@@ -160,6 +162,40 @@ void Solver::againstBasis(int first, int count, int hColumn, const double* norms
             h += c[std::size_t(i) * first + a];
             if (secondPass) h += again[std::size_t(i) * first + a];
         }
+}
+
+// The block's columns orthonormal among themselves in two passes over them (their norms
+// and mutual products in one; then w r^-1, r the Cholesky factor of their Gram matrix:
+// Gram-Schmidt's one pass in exact arithmetic), where every column kept enough of its
+// norm against the basis and keeps enough against the columns before it for one pass
+// to suffice, and none lies in the basis. False, with nothing changed, otherwise.
+bool Solver::withinBlockOnce(int first, int count, int hColumn, const double* normsBefore, const double* kept) {
+    for (int i = 0; i < count; ++i)
+        if (!(kept[i] > 0.0)) return false;
+    std::vector<Complex> gram(std::size_t(count) * std::size_t(count));
+    std::vector<double> norms(static_cast<std::size_t>(count));
+    tall::gramAndNorms(column(first), count, length_, gram.data(), norms.data());
+    dense::Matrix r(count, count);
+    for (int b = 0; b < count; ++b) {
+        // Norms far from 1 would make the products overflow or lose their digits.
+        if (!(norms[b] > kBreakdown * normsBefore[b] && norms[b] >= 1e-150 && norms[b] <= 1e150)) return false;
+        double rest = norms[b] * norms[b];
+        for (int a = 0; a < b; ++a) {
+            Complex sum = gram[std::size_t(b) * count + a];
+            for (int m = 0; m < a; ++m) sum -= std::conj(r(m, a)) * r(m, b);
+            r(a, b) = sum / r(a, a).real();
+            rest -= std::norm(r(a, b));
+        }
+        if (b > 0 && !onePassSuffices(&r(0, b), b, norms[b], 1.0)) return false;
+        r(b, b) = std::sqrt(rest);
+        if (!(r(b, b).real() > kBreakdown * normsBefore[b])) return false;
+    }
+    tall::triangularSolveInPlace(column(first), count, length_, r);
+    for (int b = 0; b < count; ++b) {
+        for (int a = 0; a < b; ++a) h_(first + a, hColumn + b) += r(a, b);
+        h_(first + b, hColumn + b) = r(b, b);
+    }
+    return true;
 }
 
 // w orthogonal to the `count` columns from `from` on, by classical Gram-Schmidt, twice

@@ -294,47 +294,98 @@ void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_
 }
 
 double columnNorm(const Complex* w, std::size_t length) {
+    double norm = 0.0;
+    gramAndNorms(w, 1, length, nullptr, &norm);
+    return norm;
+}
+
+void gramAndNorms(const Complex* w, int nw, std::size_t length, Complex* gram, double* norms) {
     // Each chunk scaled by its own largest part (a power of two at the least, so that no
     // subnormal part overflows its inverse), the chunks' sums of squares then brought to
     // the largest scale: one pass over the column, no overflow for any finite entries.
     const std::size_t chunks = chunksOf(length);
-    std::vector<double> scales(chunks, 0.0), sums(chunks, 0.0);
-    parallel::forEachChunk(length, kRows, 1.0, [&](std::size_t begin, std::size_t end) {
+    const std::size_t pairs = gram ? std::size_t(nw) * std::size_t(nw - 1) / 2 : 0;
+    std::vector<double> scales(chunks * std::size_t(nw), 0.0), sums(chunks * std::size_t(nw), 0.0);
+    std::vector<Complex> partial(chunks * pairs, Complex(0.0, 0.0));
+    parallel::forEachChunk(length, kRows, 1.0 * double(nw) + 1.0 * double(pairs), [&](std::size_t begin,
+                                                                                       std::size_t end) {
         const std::size_t k = begin / kRows;
-        Lanes largest = zero();
-        for (std::size_t l = begin; l < end; ++l) largest = largerParts(largest, load(w + l));
-        const double m = std::max(first(largest), second(largest));
-        if (!std::isfinite(m)) {
-            scales[k] = m;
-            return;
+        for (int b = 0; b < nw; ++b) {
+            const Complex* wb = w + std::size_t(b) * length;
+            Lanes largest = zero();
+            for (std::size_t l = begin; l < end; ++l) largest = largerParts(largest, load(wb + l));
+            const double m = std::max(first(largest), second(largest));
+            const std::size_t at = k * std::size_t(nw) + std::size_t(b);
+            if (!std::isfinite(m)) {
+                scales[at] = m;
+                continue;
+            }
+            // A chunk of zeros (or of NaN alone) is summed as it is: 0, or NaN.
+            const double inverse = m > 0.0 ? std::min(1.0 / m, 0x1p1022) : 1.0;
+            const Lanes by = pair(inverse, inverse);
+            Lanes even = zero(), odd = zero();
+            std::size_t l = begin;
+            for (; l + 1 < end; l += 2) {
+                const Lanes x = lanewise(load(wb + l), by), y = lanewise(load(wb + l + 1), by);
+                even = even + lanewise(x, x);
+                odd = odd + lanewise(y, y);
+            }
+            if (l < end) {
+                const Lanes x = lanewise(load(wb + l), by);
+                even = even + lanewise(x, x);
+            }
+            const Lanes both = even + odd;
+            sums[at] = first(both) + second(both);
+            scales[at] = m > 0.0 ? 1.0 / inverse : 0.0;
         }
-        // A chunk of zeros (or of NaN alone) is summed as it is: 0, or NaN.
-        const double inverse = m > 0.0 ? std::min(1.0 / m, 0x1p1022) : 1.0;
-        const Lanes by = pair(inverse, inverse);
-        Lanes even = zero(), odd = zero();
-        std::size_t l = begin;
-        for (; l + 1 < end; l += 2) {
-            const Lanes x = lanewise(load(w + l), by), y = lanewise(load(w + l + 1), by);
-            even = even + lanewise(x, x);
-            odd = odd + lanewise(y, y);
+        // The products of column a with the later columns b, as `project` sums them.
+        Complex* out = partial.data() + k * pairs;
+        for (int b = 1; gram && b < nw; ++b) {
+            const Complex* wb = w + std::size_t(b) * length;
+            Complex* sb = out + std::size_t(b) * std::size_t(b - 1) / 2;
+            inGroups(b, [&](int a0, auto g) { projectGroup<decltype(g)::value>(w, a0, length, wb, begin, end, sb); });
         }
-        if (l < end) {
-            const Lanes x = lanewise(load(w + l), by);
-            even = even + lanewise(x, x);
-        }
-        const Lanes both = even + odd;
-        sums[k] = first(both) + second(both);
-        scales[k] = m > 0.0 ? 1.0 / inverse : 0.0;
     });
-    double scaleBy = 0.0;
-    for (double m : scales) scaleBy = std::max(scaleBy, m);
-    if (!std::isfinite(scaleBy)) return scaleBy;
-    double sum = 0.0;
-    for (std::size_t k = 0; k < chunks; ++k) {
-        const double ratio = scaleBy > 0.0 ? scales[k] / scaleBy : 1.0;
-        sum += sums[k] * ratio * ratio;
+    for (int b = 0; b < nw; ++b) {
+        double scaleBy = 0.0;
+        for (std::size_t k = 0; k < chunks; ++k) scaleBy = std::max(scaleBy, scales[k * std::size_t(nw) + b]);
+        if (!std::isfinite(scaleBy)) {
+            norms[b] = scaleBy;
+            continue;
+        }
+        double sum = 0.0;
+        for (std::size_t k = 0; k < chunks; ++k) {
+            const double ratio = scaleBy > 0.0 ? scales[k * std::size_t(nw) + b] / scaleBy : 1.0;
+            sum += sums[k * std::size_t(nw) + b] * ratio * ratio;
+        }
+        norms[b] = scaleBy > 0.0 ? scaleBy * std::sqrt(sum) : std::sqrt(sum);
     }
-    return scaleBy > 0.0 ? scaleBy * std::sqrt(sum) : std::sqrt(sum);
+    for (int b = 1; gram && b < nw; ++b)
+        for (int a = 0; a < b; ++a) {
+            Complex sum = 0.0;
+            for (std::size_t k = 0; k < chunks; ++k) sum += partial[k * pairs + std::size_t(b) * std::size_t(b - 1) / 2 + a];
+            gram[std::size_t(b) * nw + a] = sum;
+        }
+}
+
+void triangularSolveInPlace(Complex* w, int nw, std::size_t length, const dense::Matrix& r) {
+    std::vector<Factor> f(std::size_t(nw) * std::size_t(nw));
+    std::vector<Lanes> inverse(static_cast<std::size_t>(nw));
+    for (int b = 0; b < nw; ++b) {
+        const double d = 1.0 / r(b, b).real();
+        inverse[b] = pair(d, d);
+        for (int a = 0; a < b; ++a) f[std::size_t(b) * nw + a] = times(r(a, b));
+    }
+    parallel::forEachChunk(length, kRows, 1.0 * double(nw) * double(nw), [&](std::size_t begin, std::size_t end) {
+        for (int b = 0; b < nw; ++b) {
+            Complex* wb = w + std::size_t(b) * length;
+            for (std::size_t l = begin; l < end; ++l) {
+                Lanes x = load(wb + l);
+                for (int a = 0; a < b; ++a) x = x - load(w + std::size_t(a) * length + l) * f[std::size_t(b) * nw + a];
+                store(wb + l, lanewise(x, inverse[b]));
+            }
+        }
+    });
 }
 
 void zero(Complex* w, std::size_t length) {

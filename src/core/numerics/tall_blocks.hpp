@@ -35,6 +35,15 @@ void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_
 // that no finite column overflows).
 double columnNorm(const Complex* w, std::size_t length);
 
+// The norms of the nw columns of w (as columnNorm), and, unless gram is null, the
+// products gram(a, b) = sum over rows of conj(w(:, a)) w(:, b) for a < b (nw x nw,
+// column-major, as `project` sums them), in one pass over w.
+void gramAndNorms(const Complex* w, int nw, std::size_t length, Complex* gram, double* norms);
+
+// w becomes w r^-1 for the upper triangular r (nw x nw, real diagonal), column by column:
+// w(:, b) = (w(:, b) - sum over a < b of w(:, a) r(a, b)) / r(b, b), the new columns.
+void triangularSolveInPlace(Complex* w, int nw, std::size_t length, const dense::Matrix& r);
+
 // w = 0.
 void zero(Complex* w, std::size_t length);
 
