@@ -120,8 +120,8 @@ end
 % plane-concave resonator with apertures of 1 mm (the README's 1.5 mm ones have, on 256
 % samples and more, three modes of nearly equal loss, which converge slowly), and at
 % N = 2048 (k = 3, default tolerance) against 200 round trips. On a shared machine each
-% is the best of its runs: RWModes three times up to N = 512, RWSystem five times
-% between them.
+% is the best of its runs: RWModes three times up to N = 512, RWSystem's mean over five
+% calls before and after each.
 printf ('\n%-6s %6s %14s %14s %8s\n', 'N', 'trips', 'RWModes/trip', 'RWSystem/trip', 'ratio');
 lambda = 1e-6; L = 0.5; Rm = 2; a = 1e-3;
 trip = {{'RWCircAperture', a, 0, 0}, {'RWForvard', L}, {'RWCircAperture', a, 0, 0}, ...
@@ -131,10 +131,10 @@ for n = [256 512 1024 2048]
   G = RWSystem (trip, F0);
   t_modes = Inf; t_system = Inf;
   for run = 1:(1 + 2 * (n <= 512))
-    for r = 1:5, tic; G = RWSystem (trip, F0); t_system = min (t_system, toc); end
+    tic; for r = 1:5, G = RWSystem (trip, F0); end; t_system = min (t_system, toc / 5);
     tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = min (t_modes, toc);
   end
-  for r = 1:5, tic; G = RWSystem (trip, F0); t_system = min (t_system, toc); end
+  tic; for r = 1:5, G = RWSystem (trip, F0); end; t_system = min (t_system, toc / 5);
   printf ('%-6d %6d %12.2f ms %12.2f ms %8.2f\n', n, trips, 1e3 * t_modes / trips, 1e3 * t_system, ...
           t_modes / trips / t_system);
   if (n == 2048)
