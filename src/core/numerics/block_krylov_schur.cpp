@@ -100,8 +100,9 @@ void Solver::applyBlock() {
 // came from applying the operator to column hColumn + i) and normsBefore are the columns'
 // norms. A column that lies in the basis is replaced by a fresh pseudo-random one.
 void Solver::orthogonalize(int first, int count, int hColumn, const double* normsBefore) {
-    // Per column, its squared norm now as a fraction of normsBefore^2, where the
-    // coefficients tell it to the rounding (a single pass so far), else -1: two passes.
+    // Per column, its squared norm now as a fraction of normsBefore^2 where the
+    // coefficients tell it to the rounding (a single pass so far); -1 after two passes,
+    // and for fresh vectors, which come with no norms (they always get two).
     std::vector<double> kept(std::size_t(count), hColumn >= 0 ? 1.0 : -1.0);
     if (first > 0) againstBasis(first, count, hColumn, normsBefore, kept.data());
     if (hColumn >= 0 && withinBlockOnce(first, count, hColumn, normsBefore, kept.data())) return;
@@ -135,8 +136,9 @@ bool onePassSuffices(const Complex* c, int count, double normBefore, double kept
 }
 
 // The block against the `first` basis columns, in one sweep over the basis for the
-// projection and one for the subtraction, and, where a column needs a second pass, the
-// subtraction fused with the second projection and a third sweep for its subtraction.
+// projection and one for the subtraction; where any of its columns needs a second pass,
+// the whole block gets it: the subtraction fused with the second projection, and a third
+// sweep for the second subtraction.
 void Solver::againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept) {
     const std::size_t size = std::size_t(first) * std::size_t(count);
     std::vector<Complex> c(size), again(size);
