@@ -117,7 +117,9 @@ end
 
 % Time per round trip inside RWModes against RWSystem's for the same steps (the solver's
 % own work, the basis's orthogonalisation and the small Schur forms, included): the
-% plane-concave resonator with apertures of 1 mm, k = 3, default tolerance.
+% plane-concave resonator with apertures of 1 mm, k = 3, default tolerance. On a shared
+% machine each is the best of its runs: RWModes three times up to N = 512, RWSystem's
+% mean over five calls before and after each.
 printf ('\n%-6s %6s %14s %14s %8s\n', 'N', 'trips', 'RWModes/trip', 'RWSystem/trip', 'ratio');
 lambda = 1e-6; L = 0.5; Rm = 2;
 function trip = plane_concave (a, L, Rm, propagator)
@@ -129,10 +131,13 @@ function t = per_trip (trip, F0)
   tic; for r = 1:5, G = RWSystem (trip, F0); end; t = toc / 5;
 end
 trip = plane_concave (1e-3, L, Rm, 'RWForvard');
-for n = [256 1024]
+for n = [256 512 1024]
   F0 = RWBegin (8e-3, lambda, n);
-  tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = toc;
-  t_system = per_trip (trip, F0);
+  t_modes = Inf; t_system = per_trip (trip, F0);
+  for run = 1:(1 + 2 * (n <= 512))
+    tic; [~, ~, trips] = RWModes (trip, F0, 3); t_modes = min (t_modes, toc);
+    t_system = min (t_system, per_trip (trip, F0));
+  end
   printf ('%-6d %6d %12.2f ms %12.2f ms %8.2f\n', n, trips, 1e3 * t_modes / trips, 1e3 * t_system, ...
           t_modes / trips / t_system);
 end

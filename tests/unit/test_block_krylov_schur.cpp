@@ -134,6 +134,12 @@ TEST(BlockKrylovSchur, FindsThePairAStartVectorHoldsNoPartOf) {
         for (int i = 0; i < r.count; ++i) {
             const Complex* q = r.basis.data() + std::size_t(i) * op.length;
             EXPECT_NEAR(rw::tall::columnNorm(q, op.length), 1.0, 1e-12);
+            for (int l = 0; l < i; ++l) {
+                const Complex* ql = r.basis.data() + std::size_t(l) * op.length;
+                Complex dot = 0.0;
+                for (std::size_t e = 0; e < op.length; ++e) dot += std::conj(ql[e]) * q[e];
+                EXPECT_LT(std::abs(dot), 1e-13) << "columns " << l << " and " << i;
+            }
             std::vector<Complex> aq(op.length);
             op.apply(q, aq.data());
             for (int l = 0; l < r.count; ++l) {

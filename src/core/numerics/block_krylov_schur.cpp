@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "tall_blocks.hpp"
+#include "uninitialised.hpp"
 
 namespace rw::eigen {
 namespace {
@@ -15,6 +16,9 @@ constexpr double kBreakdown = 1e-12;
 constexpr double kLossless = 1e-10;
 // Clusters up to this size may be judged by their two-sided value.
 constexpr int kLargestTwoSided = 4;
+// One pass of Gram-Schmidt against an orthonormal basis suffices for a vector of which it
+// keeps at least this fraction of the squared norm (0.7^2).
+constexpr double kKeptSquared = 0.49;
 
 bool larger(Complex x, Complex y) { return std::abs(x) > std::abs(y); }
 
@@ -34,10 +38,13 @@ public:
     Result run(const Complex* start);
 
 private:
-    Complex* column(int c) { return basis_.data() + std::size_t(c) * length_; }
+    Complex* column(int c) { return basis_.get() + std::size_t(c) * length_; }
 
     void applyBlock();
     void orthogonalize(int first, int count, int hColumn, const double* normsBefore);
+    void againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept);
+    void against(int from, int count, Complex* w, double normBefore, double kept, Complex* coefficients);
+    bool withinBlockOnce(int first, int count, int hColumn, const double* normsBefore, const double* kept);
     void addFreshVectors(int count);
     Ritz rayleighRitz(int leading) const;
     bool sameCluster(const Ritz& r, int a, int b) const;
@@ -53,7 +60,9 @@ private:
     const Apply& apply_;
     const std::size_t length_;
     const Settings s_;
-    std::vector<Complex> basis_;
+    // Not zero-filled: every column is written before it is read, and the pages are
+    // first touched by the threads' passes (in huge pages where the system has them).
+    UninitialisedSamples basis_;
     dense::Matrix h_;
     int capacity_ = 0;
     int j_ = 0;      // columns the operator has been applied to
@@ -112,7 +121,7 @@ void Solver::applyBlock() {
     std::vector<double> norms(static_cast<std::size_t>(block_));
     for (int i = 0; i < block_; ++i) {
         Complex* y = column(first + i);
-        std::fill(y, y + length_, Complex(0.0, 0.0));
+        tall::zero(y, length_);
         apply_(column(j_ + i), y);
         ++applications_;
         norms[i] = tall::columnNorm(y, length_);
@@ -135,27 +144,22 @@ void Solver::applyBlock() {
 }
 
 // Columns [first, first + count) orthogonal to those before them and orthonormal, by
-// classical Gram-Schmidt twice. With hColumn >= 0 the coefficients are those of the
-// block Arnoldi relation: column first + i came from applying the operator to column
-// hColumn + i. A column that lies in the basis is replaced by a fresh pseudo-random one.
+// classical Gram-Schmidt: against the basis, then each against the block's columns before
+// it, with a second pass of either only where the first one took away more than half of
+// the column's squared norm (Daniel, Gragg, Kaufman and Stewart's criterion). With
+// hColumn >= 0 the coefficients are those of the block Arnoldi relation (column first + i
+// came from applying the operator to column hColumn + i) and normsBefore are the columns'
+// norms. A column that lies in the basis is replaced by a fresh pseudo-random one.
 void Solver::orthogonalize(int first, int count, int hColumn, const double* normsBefore) {
-    std::vector<Complex> c(std::size_t(std::max(first, 1)) * std::size_t(count));
-    for (int pass = 0; pass < 2 && first > 0; ++pass) {
-        tall::project(column(0), first, column(first), count, length_, c.data(), first);
-        tall::subtract(column(0), first, c.data(), first, column(first), count, length_);
-        if (hColumn >= 0)
-            for (int i = 0; i < count; ++i)
-                for (int a = 0; a < first; ++a) h_(a, hColumn + i) += c[std::size_t(i) * first + a];
-    }
+    // Per column, its squared norm now as a fraction of normsBefore^2 where the
+    // coefficients tell it to the rounding (a single pass so far); -1 after two passes,
+    // and for fresh vectors, which come with no norms (they always get two).
+    std::vector<double> kept(std::size_t(count), hColumn >= 0 ? 1.0 : -1.0);
+    if (first > 0) againstBasis(first, count, hColumn, normsBefore, kept.data());
+    if (hColumn >= 0 && withinBlockOnce(first, count, hColumn, normsBefore, kept.data())) return;
     for (int i = 0; i < count; ++i) {
         Complex* w = column(first + i);
-        std::vector<Complex> within(std::size_t(std::max(i, 1)));
-        for (int pass = 0; pass < 2 && i > 0; ++pass) {
-            tall::project(column(first), i, w, 1, length_, within.data(), i);
-            tall::subtract(column(first), i, within.data(), i, w, 1, length_);
-            if (hColumn >= 0)
-                for (int a = 0; a < i; ++a) h_(first + a, hColumn + i) += within[a];
-        }
+        if (i > 0) against(first, i, w, normsBefore[i], kept[i], hColumn >= 0 ? &h_(first, hColumn + i) : nullptr);
         double norm = tall::columnNorm(w, length_);
         if (norm > kBreakdown * normsBefore[i]) {
             tall::scale(w, 1.0 / norm, length_);
@@ -164,15 +168,107 @@ void Solver::orthogonalize(int first, int count, int hColumn, const double* norm
         }
         // The operator's image lies in the basis: a fresh direction carries the block on.
         tall::fillPseudoRandom(w, length_, nextStream_++);
-        for (int pass = 0; pass < 2; ++pass) {
-            std::vector<Complex> all(std::size_t(first + i));
-            tall::project(column(0), first + i, w, 1, length_, all.data(), first + i);
-            tall::subtract(column(0), first + i, all.data(), first + i, w, 1, length_);
-        }
+        against(0, first + i, w, 1.0, -1.0, nullptr);
         norm = tall::columnNorm(w, length_);
         tall::scale(w, 1.0 / norm, length_);
         if (hColumn >= 0) h_(first + i, hColumn + i) = 0.0;
     }
+}
+
+// Whether the first pass of coefficients c (count of them) leaves a column whose squared
+// norm was the fraction `kept` of normBefore^2 with at least kKeptSquared of it: then one
+// pass suffices. The part a pass keeps has the squared norm |w|^2 - |c|^2 (the columns
+// it is taken against being orthonormal); c is summed in chunk order, so the decision is
+// the same at every thread count.
+bool onePassSuffices(const Complex* c, int count, double normBefore, double kept) {
+    if (!(kept > 0.0)) return false;
+    const double taken = dense::norm(c, std::size_t(count)) / normBefore;
+    return taken * taken <= (1.0 - kKeptSquared) * kept;
+}
+
+// The block against the `first` basis columns, in one sweep over the basis for the
+// projection and one for the subtraction; where any of its columns needs a second pass,
+// the whole block gets it: the subtraction fused with the second projection, and a third
+// sweep for the second subtraction.
+void Solver::againstBasis(int first, int count, int hColumn, const double* normsBefore, double* kept) {
+    const std::size_t size = std::size_t(first) * std::size_t(count);
+    std::vector<Complex> c(size), again(size);
+    tall::project(column(0), first, column(first), count, length_, c.data(), first);
+    bool secondPass = false;
+    for (int i = 0; i < count; ++i)
+        secondPass = secondPass || !onePassSuffices(c.data() + std::size_t(i) * first, first, normsBefore[i], kept[i]);
+    if (secondPass) {
+        tall::subtractAndProject(column(0), first, c.data(), first, column(first), count, length_, again.data(), first);
+        tall::subtract(column(0), first, again.data(), first, column(first), count, length_);
+        std::fill(kept, kept + count, -1.0);
+    } else {
+        tall::subtract(column(0), first, c.data(), first, column(first), count, length_);
+        for (int i = 0; i < count; ++i) {
+            const double taken = dense::norm(c.data() + std::size_t(i) * first, std::size_t(first)) / normsBefore[i];
+            kept[i] -= taken * taken;
+        }
+    }
+    if (hColumn < 0) return;
+    for (int i = 0; i < count; ++i)
+        for (int a = 0; a < first; ++a) {
+            Complex& h = h_(a, hColumn + i);
+            h += c[std::size_t(i) * first + a];
+            if (secondPass) h += again[std::size_t(i) * first + a];
+        }
+}
+
+// The block's columns orthonormal among themselves in two passes over them (their norms
+// and mutual products in one; then w r^-1, r the Cholesky factor of their Gram matrix:
+// Gram-Schmidt's one pass in exact arithmetic), where every column kept enough of its
+// norm against the basis and keeps enough against the columns before it for one pass
+// to suffice, and none lies in the basis. False, with nothing changed, otherwise.
+bool Solver::withinBlockOnce(int first, int count, int hColumn, const double* normsBefore, const double* kept) {
+    for (int i = 0; i < count; ++i)
+        if (!(kept[i] > 0.0)) return false;
+    std::vector<Complex> gram(std::size_t(count) * std::size_t(count));
+    std::vector<double> norms(static_cast<std::size_t>(count));
+    tall::gramAndNorms(column(first), count, length_, gram.data(), norms.data());
+    dense::Matrix r(count, count);
+    for (int b = 0; b < count; ++b) {
+        // Norms far from 1 would make the products overflow or lose their digits.
+        if (!(norms[b] > kBreakdown * normsBefore[b] && norms[b] >= 1e-150 && norms[b] <= 1e150)) return false;
+        double rest = norms[b] * norms[b];
+        for (int a = 0; a < b; ++a) {
+            Complex sum = gram[std::size_t(b) * count + a];
+            for (int m = 0; m < a; ++m) sum -= std::conj(r(m, a)) * r(m, b);
+            r(a, b) = sum / r(a, a).real();
+            rest -= std::norm(r(a, b));
+        }
+        if (b > 0 && !onePassSuffices(&r(0, b), b, norms[b], 1.0)) return false;
+        r(b, b) = std::sqrt(rest);
+        if (!(r(b, b).real() > kBreakdown * normsBefore[b])) return false;
+    }
+    tall::triangularSolveInPlace(column(first), count, length_, r);
+    for (int b = 0; b < count; ++b) {
+        for (int a = 0; a < b; ++a) h_(first + a, hColumn + b) += r(a, b);
+        h_(first + b, hColumn + b) = r(b, b);
+    }
+    return true;
+}
+
+// w orthogonal to the `count` columns from `from` on, by classical Gram-Schmidt, twice
+// unless onePassSuffices; the coefficients are added to coefficients[0 .. count) when it
+// is given.
+void Solver::against(int from, int count, Complex* w, double normBefore, double kept, Complex* coefficients) {
+    std::vector<Complex> c(static_cast<std::size_t>(count)), again(static_cast<std::size_t>(count));
+    tall::project(column(from), count, w, 1, length_, c.data(), count);
+    const bool secondPass = !onePassSuffices(c.data(), count, normBefore, kept);
+    if (secondPass) {
+        tall::subtractAndProject(column(from), count, c.data(), count, w, 1, length_, again.data(), count);
+        tall::subtract(column(from), count, again.data(), count, w, 1, length_);
+    } else {
+        tall::subtract(column(from), count, c.data(), count, w, 1, length_);
+    }
+    if (coefficients)
+        for (int a = 0; a < count; ++a) {
+            coefficients[a] += c[a];
+            if (secondPass) coefficients[a] += again[a];
+        }
 }
 
 // `count` pseudo-random vectors join the block that is applied next (zero rows of the
@@ -237,7 +333,9 @@ bool Solver::grow() {
     grown_ = true;
     const int capacity = capacity_ + (wider - basisSize_);
     try {
-        basis_.resize(length_ * std::size_t(capacity), Complex(0.0, 0.0));
+        UninitialisedSamples wider = uninitialisedSamples(length_ * std::size_t(capacity));
+        std::copy(basis_.get(), basis_.get() + length_ * std::size_t(j_ + block_), wider.get());
+        basis_ = std::move(wider);
     } catch (const std::bad_alloc&) {
         return false;
     }
@@ -253,7 +351,7 @@ bool Solver::grow() {
 // Thick restart: the basis compressed to its `keep` leading Schur vectors, the block
 // that is applied next moved behind them.
 void Solver::restart(const Ritz& r, int keep) {
-    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, keep), keep, length_);
+    tall::combineInPlace(basis_.get(), j_, dense::block(r.z, 0, 0, j_, keep), keep, length_);
     for (int i = 0; i < block_; ++i)
         std::memmove(column(keep + i), column(j_ + i), length_ * sizeof(Complex));
     dense::Matrix h(capacity_, capacity_);
@@ -309,7 +407,7 @@ Result Solver::run(const Complex* start) {
     if (std::size_t(basisSize + largest) * 2 > length_) return denseSolution();
     basisSize_ = basisSize;
     capacity_ = basisSize + largest;
-    basis_.assign(length_ * std::size_t(capacity_), Complex(0.0, 0.0));
+    basis_ = uninitialisedSamples(length_ * std::size_t(capacity_));
     h_ = dense::Matrix(capacity_, capacity_);
     block_ = s_.block;
     std::copy(start, start + length_, column(0));
@@ -442,12 +540,12 @@ bool Solver::twoSidedValue(const Ritz& r, int first, int size, Complex& value, d
     for (int m = 0; m < size; ++m) {
         std::fill(y_.begin(), y_.end(), Complex(0.0, 0.0));
         for (int c = 0; c < j_; ++c) coefficients[c] = -inV(c, m);
-        tall::subtract(basis_.data(), j_, coefficients.data(), j_, y_.data(), 1, length_);
+        tall::subtract(basis_.get(), j_, coefficients.data(), j_, y_.data(), 1, length_);
         std::fill(u_.begin(), u_.end(), Complex(0.0, 0.0));
         s_.partner(y_.data(), u_.data());
         largestU = std::max(largestU, tall::columnNorm(u_.data(), length_));
         for (Complex& e : u_) e = std::conj(e);  // so that project gives u^T v
-        tall::project(u_.data(), 1, basis_.data(), columns, length_, uv.data(), 1);
+        tall::project(u_.data(), 1, basis_.get(), columns, length_, uv.data(), 1);
         for (int c = 0; c < size; ++c) {
             for (int row = 0; row < j_; ++row) {
                 uy(m, c) += uv[row] * inV(row, c);
@@ -500,13 +598,12 @@ Result Solver::finish(const Ritz& r, int count, const std::vector<Complex>& valu
     Result result;
     result.values = values;
     result.twoSided = twoSided;
-    tall::combineInPlace(basis_.data(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
+    tall::combineInPlace(basis_.get(), j_, dense::block(r.z, 0, 0, j_, count), count, length_);
     result.schur = dense::block(r.t, 0, 0, count, count);
     result.count = count;
     result.residuals.assign(r.residuals.begin(), r.residuals.begin() + count);
     result.applications = applications_;
-    basis_.resize(length_ * std::size_t(count));
-    result.basis = std::move(basis_);
+    result.basis.assign(basis_.get(), basis_.get() + length_ * std::size_t(count));
     return result;
 }
 

@@ -22,12 +22,30 @@ void project(const Complex* v, int nv, const Complex* w, int nw, std::size_t len
 // w(:, b) -= sum over a of v(:, a) c(a, b).
 void subtract(const Complex* v, int nv, const Complex* c, int ldc, Complex* w, int nw, std::size_t length);
 
+// w(:, b) -= sum over a of v(:, a) c(a, b), then d = the projection of the new w as by
+// `project` (d is nv x nw with leading dimension ldd): one pass over v serves both, with
+// the bits of the two calls one after the other.
+void subtractAndProject(const Complex* v, int nv, const Complex* c, int ldc, Complex* w, int nw, std::size_t length,
+                        Complex* d, int ldd);
+
 // The first p columns of v become v(:, 0:j) q(0:j, 0:p), in place (p <= j).
 void combineInPlace(Complex* v, int j, const dense::Matrix& q, int p, std::size_t length);
 
 // The Euclidean norm of one column (its entries scaled by their largest part first, so
 // that no finite column overflows).
 double columnNorm(const Complex* w, std::size_t length);
+
+// The norms of the nw columns of w (as columnNorm), and, unless gram is null, the
+// products gram(a, b) = sum over rows of conj(w(:, a)) w(:, b) for a < b (nw x nw,
+// column-major, as `project` sums them), in one pass over w.
+void gramAndNorms(const Complex* w, int nw, std::size_t length, Complex* gram, double* norms);
+
+// w becomes w r^-1 for the upper triangular r (nw x nw, real diagonal), column by column:
+// w(:, b) = (w(:, b) - sum over a < b of w(:, a) r(a, b)) / r(b, b), the new columns.
+void triangularSolveInPlace(Complex* w, int nw, std::size_t length, const dense::Matrix& r);
+
+// w = 0.
+void zero(Complex* w, std::size_t length);
 
 // w *= factor.
 void scale(Complex* w, Complex factor, std::size_t length);
