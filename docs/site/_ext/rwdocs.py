@@ -63,20 +63,10 @@ OCTAVE_CALLS = {
 }
 
 
-def write_if_changed(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-
-
 def help_parser(root):
-    sys.path.insert(0, os.path.join(root, "src", "python"))
+    folder = os.path.join(root, "src", "python")
+    if folder not in sys.path:
+        sys.path.insert(0, folder)
     import make_help_texts
     return make_help_texts
 
@@ -158,6 +148,11 @@ def generate(app):
     """Writes the generated pages into the source folder and runs the examples."""
     root, src = app.config.rw_root, app.srcdir
     app.env.rw_commands = commands(root)
+
+    def write_if_changed(path, text):
+        """The help texts' write (untouched where the text is the same), into a folder made first."""
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        help_parser(root).write_if_changed(path, text)
 
     folder = os.path.join(src, "commands")
     wanted = set()
