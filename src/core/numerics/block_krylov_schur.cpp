@@ -55,7 +55,7 @@ private:
     Result denseSolution();
     Result finish(const Ritz& r, int count, const std::vector<Complex>& values, const std::vector<bool>& twoSided);
     bool accurateCluster(const Ritz& r, int first, int size, Complex& value, bool& twoSided);
-    bool twoSidedValue(const Ritz& r, int first, int size, Complex& value, double& factor);
+    bool twoSidedValue(const Ritz& r, int first, int size, double bound, Complex& value, double& factor);
 
     const Apply& apply_;
     const std::size_t length_;
@@ -497,7 +497,7 @@ bool Solver::accurateCluster(const Ritz& r, int first, int size, Complex& value,
     if (!s_.accurate(r.values[first], lastFactor_[first] * bound, residual)) return false;
     Complex refined;
     double factor = 0.0;
-    if (!twoSidedValue(r, first, size, refined, factor)) return false;
+    if (!twoSidedValue(r, first, size, bound, refined, factor)) return false;
     lastFactor_[first] = factor;
     if (!s_.accurate(refined, factor * bound, residual)) return false;
     value = refined;
@@ -508,10 +508,10 @@ bool Solver::accurateCluster(const Ritz& r, int first, int size, Complex& value,
 // The two-sided value of the cluster [first, first + size): with Y its Ritz vectors
 // (unit columns) and U = P Y, the eigenvalues of (U^T Y)^-1 U^T A Y, whose mean it
 // returns when they agree to their bound (a degenerate cluster), with the bound's factor
-// max |u| / sigma_min(U^T Y) (times the residual squared over the gap it bounds the
-// error). U^T A Y comes from the Arnoldi relation A V Z = V Z T + W (R Z): the only long
+// max |u| / sigma_min(U^T Y): factor * `bound` (the residual squared over the gap) bounds
+// the error. U^T A Y comes from the Arnoldi relation A V Z = V Z T + W (R Z): the only long
 // sums are U^T V and U^T W.
-bool Solver::twoSidedValue(const Ritz& r, int first, int size, Complex& value, double& factor) {
+bool Solver::twoSidedValue(const Ritz& r, int first, int size, double bound, Complex& value, double& factor) {
     const int columns = j_ + block_;
     std::vector<std::vector<Complex>> x = dense::clusterEigenvectors(r.t, first, size);
     for (auto& v : x) {
@@ -565,13 +565,9 @@ bool Solver::twoSidedValue(const Ritz& r, int first, int size, Complex& value, d
     if (size > 1) {
         dense::Matrix t, z;
         if (!dense::schur(theta, t, z)) return false;
-        double spread = 0.0, residual = 0.0, gap = HUGE_VAL;
-        for (int m = 0; m < size; ++m) {
-            spread = std::max(spread, std::abs(t(m, m) - mean));
-            residual = std::max(residual, r.residuals[first + m]);
-            gap = std::min(gap, r.gaps[first + m]);
-        }
-        if (spread > 10.0 * factor * residual * residual / gap + 1e-10 * std::abs(mean)) return false;
+        double spread = 0.0;
+        for (int m = 0; m < size; ++m) spread = std::max(spread, std::abs(t(m, m) - mean));
+        if (spread > 10.0 * factor * bound + 1e-10 * std::abs(mean)) return false;
     }
     value = mean;
     return true;
@@ -585,8 +581,9 @@ bool Solver::mayOvertake(const Ritz& r, int count, double last) {
         if (r.residuals[i] > 1e-4 * std::abs(r.values[i]) || std::abs(r.values[i]) + r.residuals[i] < last) continue;
         Complex value;
         double factor = 0.0;
-        if (!s_.partner || !(r.gaps[i] < HUGE_VAL) || !twoSidedValue(r, i, 1, value, factor)) return true;
-        if (std::abs(value) + factor * r.residuals[i] * r.residuals[i] / r.gaps[i] >= last) return true;
+        const double bound = r.residuals[i] * r.residuals[i] / r.gaps[i];
+        if (!s_.partner || !(r.gaps[i] < HUGE_VAL) || !twoSidedValue(r, i, 1, bound, value, factor)) return true;
+        if (std::abs(value) + factor * bound >= last) return true;
     }
     return false;
 }
